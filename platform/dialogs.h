@@ -1,0 +1,85 @@
+// Modal boxes and file dialogs. Every box of the programs goes through here,
+// so tests answer them from a DialogScript instead of a person.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// All texts are Windows-1252 bytes, as the game stores them.
+
+// A plain message box with an OK button; the caption is the application title.
+void ShowMessage(const std::string& text);
+// A yes/no question; true for Yes.
+bool AskYesNo(const std::string& text, const std::string& caption = "");
+// Input box: returns the typed text, or default_text when cancelled.
+std::string InputBox(const std::string& caption, const std::string& prompt,
+                     const std::string& default_text);
+// Input query: true and value set when OK; false (value unchanged) when cancelled.
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
+
+struct FileDialogOptions {
+    std::string filter;         // "Quelmarch Map File (*.QVX)|*.QVX" (pairs split by '|')
+    std::string title;          // empty: the platform's default
+    std::string initial_folder;
+    std::string default_ext;    // added when the typed name has none
+    std::string file_name;      // name filled in when the dialog opens
+    bool must_exist = false;    // open dialogs that refuse a missing file
+};
+// The chosen full path, or nothing when cancelled.
+std::optional<std::string> OpenFileDialog(const FileDialogOptions& options);
+std::optional<std::string> SaveFileDialog(const FileDialogOptions& options);
+// Open dialog for pictures, with a preview.
+std::optional<std::string> OpenPictureDialog(const FileDialogOptions& options);
+
+// The scripted stand-in for a person at the boxes. While one is installed every
+// box takes its answer from the queue (in order) and is recorded; a box with no
+// queued answer records itself and throws ScriptMissing, which fails the test.
+class DialogScript {
+public:
+    enum class Kind { Message, Error, YesNo, InputBox, InputQuery, OpenFile, SaveFile, OpenPicture };
+    struct Shown {
+        Kind kind;
+        std::string caption;
+        std::string text;  // message, question or prompt; the filter for file dialogs
+    };
+    struct Answer {
+        bool ok = true;      // OK / Yes; false for Cancel / No
+        std::string value;   // typed text or chosen path
+    };
+    struct ScriptMissing {
+        Shown shown;
+    };
+
+    DialogScript();   // installs itself
+    ~DialogScript();  // uninstalls
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+
+    // Message and error boxes need no queued answer unless strict_messages is
+    // set: they are recorded and acknowledged with OK.
+    bool strict_messages = false;
+    DialogScript& Ok();                              // OK / Yes
+    DialogScript& Cancel();                          // Cancel / No
+    DialogScript& Type(const std::string& text);     // an input box or query answered with OK
+    DialogScript& Choose(const std::string& path);   // a file dialog answered with a path
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    std::vector<std::string> Messages() const;  // texts of message boxes, in order
+    std::vector<std::string> Errors() const;    // texts of error boxes, in order
+    size_t pending() const { return answers_.size(); }
+
+    static DialogScript* Active();
+    // Used by the boxes themselves.
+    Answer Take(Kind kind, const std::string& caption, const std::string& text);
+
+private:
+    std::deque<Answer> answers_;
+    std::vector<Shown> shown_;
+    DialogScript* previous_;
+};
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+// Pictures: loading by extension, drawing on a canvas with or without
+// transparency, and the image control that shows one.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A loaded picture. A bitmap's transparent colour is its bottom-left pixel.
+class Picture {
+public:
+    Picture() = default;
+    explicit Picture(QImage image);
+    // Loads by extension, case ignored: "bmp" and "ico" through Qt, "jpg" and
+    // "jpeg" through libjpeg. A missing file throws IoError; an unknown
+    // extension or damaged content throws PictureError.
+    static Picture Load(std::string_view path);
+
+    bool IsEmpty() const { return image_.isNull(); }
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    const QImage& Image() const { return image_; }
+    QRgb TransparentColor() const;  // bottom-left pixel
+
+private:
+    QImage image_;  // Format_RGB32
+};
+
+// Draws picture at its own size with its top-left corner at (x, y); when
+// transparent, every pixel of the picture's transparent colour is left out.
+void DrawPicture(QImage& canvas, int x, int y, const Picture& picture, bool transparent);
+
+// The image control: shows a picture (transparent, centred, stretched or sized
+// to it) or, when drawn on through Canvas(), its own bitmap.
+class ImageControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageControl(QWidget* parent = nullptr);
+
+    void SetPicture(const Picture& picture);  // replaces the canvas too
+    void LoadFromFile(std::string_view path);  // Picture::Load, throws on failure
+    const Picture& picture() const { return picture_; }
+    void Clear();
+
+    // A drawable bitmap of the control's size, created on first use; call
+    // Changed() (or update()) after drawing on it.
+    QImage& Canvas();
+    void Changed() { update(); }
+
+    bool transparent = false;
+    bool center = false;
+    bool stretch = false;
+    void SetAutoSize(bool on);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    Picture picture_;
+    QImage canvas_;
+    bool auto_size_ = false;
+};
+
+}  // namespace platform
