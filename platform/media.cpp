@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #ifdef QUEL_HAVE_ALSA
@@ -452,17 +452,13 @@ const std::string& MediaPlayer::FileName() const {
 
 void MediaPlayer::Open() {
     Close();
-    std::string path = impl_->file_name;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    std::error_code ec;
-    if (!path.empty() && !std::filesystem::is_regular_file(path, ec)) {
-        // Track names written on Windows may differ in letter case.
-        if (auto found = ResolveExisting(path)) path = *found;
-    }
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+    // Track names written on Windows use "\\" and may differ in letter case.
+    const std::optional<std::string> found = ResolveExisting(impl_->file_name);
+    if (impl_->file_name.empty() || !found || !FileExists(*found)) {
         throw DeviceError("The music file \"" + impl_->file_name +
                           "\" was not found. Make sure the path and file name are correct.");
     }
+    const std::string& path = *found;
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DeviceError("The music file \"" + impl_->file_name + "\" cannot be read.");
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),

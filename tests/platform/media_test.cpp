@@ -289,13 +289,16 @@ TEST_F(MediaTest, OpeningAnotherTrackReplacesTheOldOne) {
     EXPECT_EQ(reports, 0);
 }
 
-TEST_F(MediaTest, WindowsSeparatorsInTheFileName) {
+TEST_F(MediaTest, FileNameWithWindowsSeparatorsInAnyCase) {
     dir_.MakeDir("MUSIC");
     Write("MUSIC/song.mid", OneSecondSong());
-    MediaPlayer player;
-    player.SetFileName(dir_.path() + "\\MUSIC\\song.mid");
-    player.Open();
-    EXPECT_EQ(player.Length(), 1000);
+    for (const char* name : {"\\MUSIC\\song.mid", "\\music\\SONG.MID"}) {
+        MediaPlayer player;
+        player.SetFileName(dir_.path() + name);
+        player.Open();
+        EXPECT_EQ(player.Length(), 1000) << name;
+        EXPECT_EQ(player.FileName(), dir_.path() + name);  // kept as given
+    }
 }
 
 struct RefusedCase {
