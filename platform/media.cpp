@@ -452,7 +452,7 @@ const std::string& MediaPlayer::FileName() const {
 
 void MediaPlayer::Open() {
     Close();
-    // Track names written on Windows use "\\" and may differ in letter case.
+    // Track names written on Windows use backslashes and any letter case.
     const std::optional<std::string> found = ResolveExisting(impl_->file_name);
     if (impl_->file_name.empty() || !found || !FileExists(*found)) {
         throw DeviceError("The music file \"" + impl_->file_name +
