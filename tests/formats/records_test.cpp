@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct FieldCase {
     std::function<std::vector<uint8_t>()> image;  // record bytes after setting the field
     size_t offset;
     std::vector<uint8_t> expected;
+    friend void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::vector<FieldCase> Cases() {
@@ -57,29 +59,52 @@ std::vector<FieldCase> Cases() {
     };
     return {
         {"PlayerName", player([](TPlayerRecord& p) { p.name.Set("Ann"); }), 18, {3, 'A', 'n', 'n'}},
-        {"PlayerHitpoints", player([](TPlayerRecord& p) { p.hitpoints = -2; }), 72,
+        {"PlayerHitpoints",
+         player([](TPlayerRecord& p) { p.hitpoints = -2; }),
+         72,
          {0xFE, 0xFF, 0xFF, 0xFF}},
-        {"PlayerMaxhitpoints", player([](TPlayerRecord& p) { p.maxhitpoints = 0x1234; }), 76,
+        {"PlayerMaxhitpoints",
+         player([](TPlayerRecord& p) { p.maxhitpoints = 0x1234; }),
+         76,
          {0x34, 0x12}},
-        {"PlayerWorldname", player([](TPlayerRecord& p) { p.worldname.Set("Quelplay"); }), 120,
-         {8, 'Q', 'u', 'e', 'l'}},
-        {"PlayerSamedayvar40", player([](TPlayerRecord& p) { p.samedayvars[40].varvalue = 1; }),
-         216 + 39 * 12 + 11, {1}},
-        {"PlayerEverydayvar1", player([](TPlayerRecord& p) { p.everydayvars[1].varname.Set("K"); }),
-         696, {1, 'K'}},
-        {"PlayerReturny", player([](TPlayerRecord& p) { p.returny = 0x01020304; }), 1212,
+        {"PlayerWorldname",
+         player([](TPlayerRecord& p) { p.worldname.Set("Quelplay"); }),
+         120,
+         {8, 'Q', 'u', 'e', 'l', 'p', 'l', 'a', 'y'}},
+        {"PlayerSamedayvar40",
+         player([](TPlayerRecord& p) { p.samedayvars[40].varvalue = 1; }),
+         216 + 39 * 12 + 11,
+         {1}},
+        {"PlayerEverydayvar1",
+         player([](TPlayerRecord& p) { p.everydayvars[1].varname.Set("K"); }),
+         696,
+         {1, 'K'}},
+        {"PlayerReturny",
+         player([](TPlayerRecord& p) { p.returny = 0x01020304; }),
+         1212,
          {4, 3, 2, 1}},
-        {"MapTile20x16Map", map([](TMapRecord& m) { m.tiles[20][16].map.Set("cave"); }),
-         19 * 1408 + 15 * 88 + 64, {4, 'c', 'a', 'v', 'e'}},
-        {"MapTile2x1Object", map([](TMapRecord& m) { m.tiles[2][1].tileobject = 7; }), 1408, {7, 0}},
+        {"MapTile20x16Map",
+         map([](TMapRecord& m) { m.tiles[20][16].map.Set("cave"); }),
+         19 * 1408 + 15 * 88 + 64,
+         {4, 'c', 'a', 'v', 'e'}},
+        {"MapTile2x1Object",
+         map([](TMapRecord& m) { m.tiles[2][1].tileobject = 7; }),
+         1408,
+         {7, 0}},
         {"MapTile1x2Y", map([](TMapRecord& m) { m.tiles[1][2].y = 9; }), 88 + 60, {9, 0, 0, 0}},
-        {"MapStartscript50", map([](TMapRecord& m) { m.startscript[50].Set("GO"); }),
-         28262 + 49 * 101, {2, 'G', 'O'}},
-        {"MapDefaulty", map([](TMapRecord& m) { m.defaulty = -1; }), 33320,
+        {"MapStartscript50",
+         map([](TMapRecord& m) { m.startscript[50].Set("GO"); }),
+         28262 + 49 * 101,
+         {2, 'G', 'O'}},
+        {"MapDefaulty",
+         map([](TMapRecord& m) { m.defaulty = -1; }),
+         33320,
          {0xFF, 0xFF, 0xFF, 0xFF}},
         {"MonsterHp", monster([](TMonster& m) { m.hp = 5; }), 144, {5, 0, 0, 0}},
-        {"MonsterCommands50", monster([](TMonster& m) { m.commands[50].Set("X"); }),
-         150 + 49 * 251, {1, 'X'}},
+        {"MonsterCommands50",
+         monster([](TMonster& m) { m.commands[50].Set("X"); }),
+         150 + 49 * 251,
+         {1, 'X'}},
     };
 }
 

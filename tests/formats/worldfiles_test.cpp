@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ std::unique_ptr<T> Filled(char value) {
 struct LengthCase {
     const char* name;
     size_t file_size;
+    friend void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // World object file: a short file fills what it reaches, no error; a long one
@@ -72,8 +74,7 @@ TEST_P(WorldObjectFileLength, FillsWhatTheFileReaches) {
 INSTANTIATE_TEST_SUITE_P(Files, WorldObjectFileLength,
                          testing::Values(LengthCase{"Empty", 0}, LengthCase{"OneObject", 264},
                                          LengthCase{"PartOfAnObject", 300},
-                                         LengthCase{"Exact", 79200},
-                                         LengthCase{"Longer", 79300}),
+                                         LengthCase{"Exact", 79200}, LengthCase{"Longer", 79300}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class MapFileLength : public testing::TestWithParam<LengthCase> {};
@@ -193,6 +194,7 @@ struct FindCase {
     std::vector<std::pair<int, std::string>> objects;  // number, objectname
     std::string wanted;
     int32_t expected;
+    friend void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FindWorldObjectRule : public testing::TestWithParam<FindCase> {};
@@ -206,17 +208,16 @@ TEST_P(FindWorldObjectRule, GivesTheFirstMatchOrMinusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lookup, FindWorldObjectRule,
-    testing::Values(
-        FindCase{"LowerFindsUpper", {{4, "CLOTH"}}, "cloth", 4},
-        FindCase{"LowerFindsMixed", {{9, "Cloth"}}, "cloth", 9},
-        FindCase{"LowerNumberOfTwo", {{7, "stick"}, {3, "STICK"}}, "Stick", 3},
-        FindCase{"WholeTextOnly", {{2, "CLOTHES"}}, "CLOTH", -1},
-        FindCase{"Missing", {}, "CLOTH", -1},
-        FindCase{"LastObject", {{300, "Crown"}}, "CROWN", 300},
-        FindCase{"EmptyNameFindsFirstEmpty", {{5, ""}, {8, ""}}, "", 5},
-        // Letters beyond a to z are compared unchanged.
-        FindCase{"AccentsNotFolded", {{6, "\xC9p\xC9"}}, "\xE9p\xE9", -1},
-        FindCase{"AccentsExact", {{6, "\xC9p\xC9"}}, "\xC9P\xC9", 6}),
+    testing::Values(FindCase{"LowerFindsUpper", {{4, "CLOTH"}}, "cloth", 4},
+                    FindCase{"LowerFindsMixed", {{9, "Cloth"}}, "cloth", 9},
+                    FindCase{"LowerNumberOfTwo", {{7, "stick"}, {3, "STICK"}}, "Stick", 3},
+                    FindCase{"WholeTextOnly", {{2, "CLOTHES"}}, "CLOTH", -1},
+                    FindCase{"Missing", {}, "CLOTH", -1},
+                    FindCase{"LastObject", {{300, "Crown"}}, "CROWN", 300},
+                    FindCase{"EmptyNameFindsFirstEmpty", {{5, ""}, {8, ""}}, "", 5},
+                    // Letters beyond a to z are compared unchanged.
+                    FindCase{"AccentsNotFolded", {{6, "\xC9p\xC9"}}, "\xE9p\xE9", -1},
+                    FindCase{"AccentsExact", {{6, "\xC9p\xC9"}}, "\xC9P\xC9", 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -58,8 +58,8 @@ TEST(StoreProcesses, EightCopiesSavingDistinctSlotsLoseNoWrite) {
     constexpr int kSaves = 200;
     std::vector<int> pids;
     for (int slot = 1; slot <= kCopies; ++slot) {
-        pids.push_back(StartChild("store-saver",
-                                  {game.path(), std::to_string(slot), std::to_string(kSaves)}));
+        pids.push_back(
+            StartChild("store-saver", {game.path(), std::to_string(slot), std::to_string(kSaves)}));
     }
     for (int pid : pids) EXPECT_EQ(WaitChild(pid), 0);
 
@@ -82,11 +82,16 @@ TEST(StoreProcesses, ACopyKilledDuringSavesNeverLeavesATornStore) {
     ASSERT_TRUE(RefreshPlayerStore());
     const std::string store = game.Sub("DATA/crunch.dat");
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delay_ms(30, 150);
-    int last = 0;
-    int killed_after_saves = 0;
+    std::uniform_int_distribution<int> delay_ms(0, 25);
     for (int round = 0; round < 100; ++round) {
+        const platform::ChangeStamp before = platform::FileChangeStamp(store);
         const int pid = StartChild("store-saver", {game.path(), "1", "0"});
+        // Kill only once the copy is saving: its first write changes the file.
+        for (int waited = 0; platform::FileChangeStamp(store) == before && waited < 10000;
+             ++waited) {
+            platform::Sleep(1);
+        }
+        ASSERT_NE(platform::FileChangeStamp(store), before) << "the copy never saved";
         platform::Sleep(delay_ms(random));
         ::kill(pid, SIGKILL);
         ASSERT_EQ(WaitChild(pid), 128 + SIGKILL);
@@ -98,11 +103,7 @@ TEST(StoreProcesses, ACopyKilledDuringSavesNeverLeavesATornStore) {
         for (int slot = 2; slot <= kPlayerSlots; ++slot) {
             ASSERT_EQ(SlotOf(image, slot).name.Get(), "[NONE]") << "round " << round;
         }
-        if (r.goldinhand != last) ++killed_after_saves;
-        last = r.goldinhand;
     }
-    // The kills must have come while saves were going on, not before them.
-    EXPECT_GT(killed_after_saves, 50);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 constexpr size_t kSlot = sizeof(TPlayerRecord);
 
 class Store : public testing::Test {
-protected:
+  protected:
     GameFolder game;
     platform::DialogScript boxes;
     std::string StoreFile() const { return game.Sub("DATA/crunch.dat"); }
@@ -164,7 +164,7 @@ TEST_F(Store, ARefreshReadsOnlyWhenTheFileChanged) {
     players[5].name.Set("OnlyInMemory");
     ASSERT_TRUE(RefreshPlayerStore());
     EXPECT_EQ(players[5].name.Get(), "OnlyInMemory");  // not read again
-    WriteBytes(StoreFile(), FileImage());               // any write counts
+    WriteBytes(StoreFile(), FileImage());              // any write counts
     ASSERT_TRUE(RefreshPlayerStore());
     EXPECT_EQ(players[5].name.Get(), "[NONE]");
 }

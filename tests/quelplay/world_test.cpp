@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ using quel::test::WriteBytes;
 namespace {
 
 class World : public testing::Test {
-protected:
+  protected:
     GameFolder game;
     platform::DialogScript boxes;
 
@@ -114,6 +115,7 @@ struct ObjectFileCase {
     const char* name;
     std::string objectfile;
     bool loads;
+    friend void PrintTo(const ObjectFileCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MapWorld : public World, public testing::WithParamInterface<ObjectFileCase> {};
