@@ -22,8 +22,7 @@ namespace {
 
 int scriptfiledepth = 0;  // script files open through EXTERNAL right now
 
-void CASE(const std::string& a, const std::string& b, const std::string& line,
-          const std::string&) {
+void CASE(const std::string& a, const std::string& b, const std::string& line, const std::string&) {
     // Exact comparison, case included; quotes only group words in the outer
     // line, so the nested line cannot itself hold a quoted argument.
     if (a == b) RunScriptLine(line);
@@ -64,8 +63,7 @@ void IF(const std::string& first, const std::string& op, const std::string& thir
     }
 }
 
-void EXTERNAL(const std::string& name, const std::string&, const std::string&,
-              const std::string&) {
+void EXTERNAL(const std::string& name, const std::string&, const std::string&, const std::string&) {
     RunScriptFile(name);
 }
 
@@ -131,7 +129,7 @@ CommandRow* FindRow(std::string_view word) {
 
 // Counts the script files open through EXTERNAL for the life of one level.
 class DepthGuard {
-public:
+  public:
     DepthGuard() { ++scriptfiledepth; }
     ~DepthGuard() { --scriptfiledepth; }
     DepthGuard(const DepthGuard&) = delete;
@@ -210,7 +208,7 @@ void RunScriptFile(const std::string& name) {
 
 void RunStartScript() {
     for (const auto& line : mapdata.startscript) {
-        if (line.size() == 0) continue;
-        RunScriptLine(line.str());
+        if (line.Empty()) continue;
+        RunScriptLine(line.View());
     }
 }
