@@ -33,13 +33,12 @@ void Inc(const std::string& a, const std::string& b, const std::string&, const s
 void SameDay(const std::string& a, const std::string& b, const std::string&, const std::string&) {
     SetSameDayVar(a, b == "TRUE");
 }
-void EveryDay(const std::string& a, const std::string& b, const std::string&,
-              const std::string&) {
+void EveryDay(const std::string& a, const std::string& b, const std::string&, const std::string&) {
     SetEveryDayVar(a, b == "TRUE");
 }
 
 TPlayerRecord fixtureplayer;
-TMapRecord* fixturemap = nullptr;
+TMapRecord fixturemap;
 
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -83,7 +82,7 @@ void MakeWorld() {
     mapdata.startscript[1] = "SET 6 start";
     mapdata.startscript[3] = "EXTERNAL a.txt";
     fixtureplayer = p;
-    fixturemap = new TMapRecord(mapdata);
+    fixturemap = mapdata;
 
     SetCommandRoutine("SET", Set);
     SetCommandRoutine("INC", Inc);
@@ -102,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every input starts from the same world and a running interpreter, so a
     // pending GOTO of one input does not mute the next.
     players[1] = fixtureplayer;
-    mapdata = *fixturemap;
+    mapdata = fixturemap;
     skipping = false;
     seekinglabel = false;
     ifdepth = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -171,6 +172,18 @@ TEST_F(InterpreterTest, StartScriptRunsNonEmptyLinesAndRaises) {
     mapdata.startscript[6] = "MSG six";
     EXPECT_THROW(RunStartScript(), platform::ConvertError);
     EXPECT_EQ(ran, (std::vector<std::string>{"two", "four"}));
+}
+
+// Outside a script file an error ends the whole action with the standard
+// error box, and the rest of the source does not run.
+TEST_F(InterpreterTest, ErrorOutsideAFileEndsTheAction) {
+    mapdata.startscript[1] = "MSG one";
+    mapdata.startscript[2] = "GOLD none";
+    mapdata.startscript[3] = "MSG three";
+    platform::Guarded([] { RunStartScript(); });
+    EXPECT_EQ(ran, std::vector<std::string>{"one"});
+    EXPECT_EQ(dialogs.Errors().size(), 1u);
+    EXPECT_TRUE(dialogs.Messages().empty());
 }
 
 TEST_F(InterpreterTest, TableHoldsEveryKeyword) {
