@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,10 @@ const FlowCase kFlow[] = {
     {"LabelBehindNeverMet", {"LABEL top", "MSG a", "GOTO top", "MSG b", "MSG c"}, {"a"}},
     {"LabelWithoutGoto", {"LABEL here", "MSG a"}, {"a"}},
 };
+
+void PrintTo(const FlowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FlowTest : public InterpreterTest, public ::testing::WithParamInterface<FlowCase> {};
 
@@ -288,17 +293,17 @@ TEST_F(InterpreterTest, StateStaysAsTheFailingLineLeftIt) {
 TEST_F(InterpreterTest, NestingIsBounded) {
     WriteScript("self.txt", "MSG in\r\nEXTERNAL self.txt\r\nMSG out\r\n");
     RunScriptLine("EXTERNAL self.txt");
+    // The deepest file stops at its line 2; every file above it goes on.
     std::vector<std::string> expected(kMaxScriptFileDepth, "in");
-    expected.insert(expected.end(), kMaxScriptFileDepth, "out");
+    expected.insert(expected.end(), kMaxScriptFileDepth - 1, "out");
     EXPECT_EQ(ran, expected);
     EXPECT_EQ(dialogs.Messages(),
               std::vector<std::string>{"The External Script File: " + ScriptPath("self.txt") +
                                        ", has an error at line 2, please check!"});
     // The bound counts open files only: the next run starts afresh.
     ran.clear();
-    dialogs.shown();
     RunScriptLine("EXTERNAL self.txt");
-    EXPECT_EQ(ran.size(), 2u * kMaxScriptFileDepth);
+    EXPECT_EQ(ran, expected);
 }
 
 TEST_F(InterpreterTest, FileNameIgnoresCaseOfLetters) {

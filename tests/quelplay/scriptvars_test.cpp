@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,10 @@ const KeyCase kKeyCases[] = {
     {"Messages", "MESSAGES", "TRUE", "TRUE", [](auto& p) { return Num(p.messages); }},
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KeyTest : public ScriptVarsTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyTest, WritesItsFieldAndReadsBack) {
@@ -162,6 +167,10 @@ const BadNumber kBadNumbers[] = {
     {"TooLarge", "GOLDINHAND", "2147483648",
      "Error Setting Varible GOLDINHAND to value 2147483648. Check value is correct"},
 };
+
+void PrintTo(const BadNumber& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadNumberTest : public ScriptVarsTest, public ::testing::WithParamInterface<BadNumber> {};
 
@@ -231,6 +240,10 @@ const Position kNowhere[] = {
     {"Row17", 3, 17, 2},      {"ObjectMinus1", 3, 4, -1}, {"ObjectZero", 3, 4, 0},
     {"Object301", 3, 4, 301},
 };
+
+void PrintTo(const Position& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NowhereTest : public ScriptVarsTest, public ::testing::WithParamInterface<Position> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "quelplay/formats/records.h"
@@ -37,6 +38,10 @@ const TokenCase kCases[] = {
     {"PercentInsideQuotes", "TALK \"a %LEVEL% b\"", {"TALK", "a 1 b", "", "", ""}},
     {"ReferenceInSixthToken", "a b c d e %GOLDINHAND%", {"a", "b", "c", "d", "e"}},
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TokenizeTest : public ::testing::TestWithParam<TokenCase> {
   protected:
