@@ -799,6 +799,61 @@ void PlayerPictures() {
     for (int i = 0; i < 6; ++i) SaveGame(Person(figures[i]), names[i]);
 }
 
+// A four-legged beast in profile, for the sample world's monsters.
+QImage Beast(QColor body, QColor belly, double size, bool longTail) {
+    QImage img = Blank(30, 30, kKey);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor outline(30, 18, 10);
+    p.setPen(QPen(outline, 1));
+    p.setBrush(body.darker(120));
+    const double base = 25;
+    for (double lx : {9.0, 12.0, 19.0, 22.0})
+        p.drawRect(QRectF(lx * size + (1 - size) * 15, base - 5, 2, 6));
+    QRectF torso(5 + (1 - size) * 10, base - 12 * size - 4, 20 * size, 11 * size);
+    QLinearGradient g(torso.topLeft(), torso.bottomLeft());
+    g.setColorAt(0, body);
+    g.setColorAt(1, belly);
+    p.setBrush(g);
+    p.drawEllipse(torso);
+    // Head with an ear and a snout.
+    QPointF head(torso.right() + 1, torso.top() + 3);
+    p.drawEllipse(head, 5 * size + 1, 4 * size + 1);
+    QPolygonF ear;
+    ear << head + QPointF(-3, -3) << head + QPointF(-1, -9 * size) << head + QPointF(1, -3);
+    p.drawPolygon(ear);
+    p.drawEllipse(head + QPointF(4 * size + 1, 1), 2.5, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(220, 30, 20));
+    p.drawEllipse(head + QPointF(1, -1), 1, 1);
+    // Tail.
+    p.setPen(QPen(body.darker(140), longTail ? 1.5 : 3, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath tail;
+    tail.moveTo(torso.left() + 1, torso.center().y());
+    tail.cubicTo(torso.left() - 4, torso.top(), torso.left() - 3, torso.top() - 6, torso.left() - 1,
+                 longTail ? torso.top() - 8 : torso.top() - 3);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tail);
+    p.end();
+    Grain(img, 4, 700 + body.red(), &kKey);
+    img.setPixelColor(0, 29, kKey);
+    return img;
+}
+
+void MonsterPictures() {
+    SaveGame(Beast(QColor(120, 100, 90), QColor(190, 170, 150), 0.8, true), "rat.bmp");
+    SaveGame(Beast(QColor(110, 110, 120), QColor(200, 200, 200), 1.0, false), "wolf.bmp");
+    Figure goblin{QColor(110, 170, 60),
+                  QColor(40, 30, 20),
+                  QColor(120, 80, 40),
+                  QColor(60, 40, 20),
+                  QColor(80, 60, 40),
+                  false,
+                  0,
+                  false};
+    SaveGame(Person(goblin), "goblin.bmp");
+}
+
 void DefaultPicture() {
     QImage img = Blank(30, 30, QColor(120, 110, 100));
     QPainter p(&img);
@@ -943,6 +998,7 @@ int main(int argc, char** argv) {
 
     PlayerPictures();
     DefaultPicture();
+    MonsterPictures();
     GroundTile();
     WallTile();
     WaterTile();
