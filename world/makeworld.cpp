@@ -6,21 +6,10 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "quelplay/formats/worldfiles.h"
 #include "world/world.h"
-
-namespace {
-
-void WriteWhole(const std::filesystem::path& path, const void* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), std::streamsize(size));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -33,13 +22,13 @@ int main(int argc, char** argv) {
             std::filesystem::create_directories(game / folder);
 
         auto objects = world::BuildObjects();
-        WriteWhole(game / "Quelplay.wof", objects->Data(), world::WorldObjectTable::Bytes());
+        SaveWorldObjectFile((game / "Quelplay.wof").string(), *objects);
         for (const auto& spec : world::Maps()) {
             auto map = spec.build();
-            WriteWhole(game / (std::string(spec.file) + ".QVX"), map.get(), sizeof(TMapRecord));
+            SaveMapFile((game / (std::string(spec.file) + ".QVX")).string(), *map);
         }
         auto monsters = world::BuildMonsters();
-        WriteWhole(game / "mondb.dat", monsters->Data(), world::MonsterTable::Bytes());
+        SaveMonsterFile((game / "mondb.dat").string(), *monsters);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "makeworld: %s\n", e.what());
         return 1;
