@@ -2,6 +2,7 @@
 // so tests answer them from a DialogScript instead of a person.
 #pragma once
 
+#include <QStringList>
 #include <deque>
 #include <optional>
 #include <string>
@@ -22,33 +23,48 @@ std::string InputBox(const std::string& caption, const std::string& prompt,
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
 
 struct FileDialogOptions {
-    std::string filter;         // "Quelmarch Map File (*.QVX)|*.QVX" (pairs split by '|')
-    std::string title;          // empty: the platform's default
+    std::string filter;  // "Quelmarch Map File (*.QVX)|*.QVX" (pairs split by '|')
+    std::string title;   // empty: the platform's default
     std::string initial_folder;
-    std::string default_ext;    // added when the typed name has none
-    std::string file_name;      // name filled in when the dialog opens
-    bool must_exist = false;    // open dialogs that refuse a missing file
+    std::string default_ext;         // added when the typed name has none
+    std::string file_name;           // name filled in when the dialog opens
+    bool must_exist = false;         // open dialogs that refuse a missing file
+    bool confirm_overwrite = false;  // save dialogs: ask before replacing a file
 };
-// The chosen full path, or nothing when cancelled.
+// The chosen full path, or nothing when cancelled. A path is given and taken as
+// this system's path bytes; captions and filters are Windows-1252 text.
 std::optional<std::string> OpenFileDialog(const FileDialogOptions& options);
 std::optional<std::string> SaveFileDialog(const FileDialogOptions& options);
 // Open dialog for pictures, with a preview.
 std::optional<std::string> OpenPictureDialog(const FileDialogOptions& options);
+// The filter "Desc|*.a;*.b|Desc2|*.c" in the form the file dialog takes:
+// "Desc (*.[aA] *.[bB])", ... (extensions match in any case).
+QStringList FileDialogNameFilters(const std::string& filter);
 
 // The scripted stand-in for a person at the boxes. While one is installed every
 // box takes its answer from the queue (in order) and is recorded; a box with no
 // queued answer records itself and throws ScriptMissing, which fails the test.
 class DialogScript {
-public:
-    enum class Kind { Message, Error, YesNo, InputBox, InputQuery, OpenFile, SaveFile, OpenPicture };
+  public:
+    enum class Kind {
+        Message,
+        Error,
+        YesNo,
+        InputBox,
+        InputQuery,
+        OpenFile,
+        SaveFile,
+        OpenPicture
+    };
     struct Shown {
         Kind kind;
         std::string caption;
         std::string text;  // message, question or prompt; the filter for file dialogs
     };
     struct Answer {
-        bool ok = true;      // OK / Yes; false for Cancel / No
-        std::string value;   // typed text or chosen path
+        bool ok = true;          // OK / Yes; false for Cancel / No
+        std::string value;       // typed text or chosen path
+        bool has_value = false;  // Ok() alone keeps the box's own text
     };
     struct ScriptMissing {
         Shown shown;
@@ -62,21 +78,25 @@ public:
     // Message and error boxes need no queued answer unless strict_messages is
     // set: they are recorded and acknowledged with OK.
     bool strict_messages = false;
-    DialogScript& Ok();                              // OK / Yes
-    DialogScript& Cancel();                          // Cancel / No
-    DialogScript& Type(const std::string& text);     // an input box or query answered with OK
-    DialogScript& Choose(const std::string& path);   // a file dialog answered with a path
+    // Ok() on an input box keeps its default text; on a file dialog it takes the
+    // dialog's file_name (nothing when that is empty). A chosen path without an
+    // extension gets the dialog's default_ext, as a typed name would.
+    DialogScript& Ok();                             // OK / Yes
+    DialogScript& Cancel();                         // Cancel / No
+    DialogScript& Type(const std::string& text);    // an input box or query answered with OK
+    DialogScript& Choose(const std::string& path);  // a file dialog answered with a path
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<std::string> Messages() const;  // texts of message boxes, in order
-    std::vector<std::string> Errors() const;    // texts of error boxes, in order
+    std::vector<std::string> Errors() const;    // texts of error boxes, in order (as shown,
+                                                // with their final full stop)
     size_t pending() const { return answers_.size(); }
 
     static DialogScript* Active();
     // Used by the boxes themselves.
     Answer Take(Kind kind, const std::string& caption, const std::string& text);
 
-private:
+  private:
     std::deque<Answer> answers_;
     std::vector<Shown> shown_;
     DialogScript* previous_;

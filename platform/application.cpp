@@ -1,0 +1,154 @@
+#include "platform/application.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+
+namespace platform {
+
+namespace {
+
+std::string g_title;
+QPointer<QWidget> g_main_window;
+bool g_closing = false;
+bool g_quit_hooked = false;
+
+// Closing the main window ends the program. A window that ends the program
+// itself (the Form base does, after its own close handler) says so with this
+// property, so the flag is not set before that handler ran.
+constexpr const char* kHandlesOwnClose = "platformHandlesOwnClose";
+
+class MainWindowWatcher : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && watched == g_main_window.data() &&
+            !watched->property(kHandlesOwnClose).toBool()) {
+            Terminate();
+        }
+        return false;
+    }
+};
+
+void HookQuit() {
+    if (g_quit_hooked || !QCoreApplication::instance()) return;
+    g_quit_hooked = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                     [] { g_closing = true; });
+}
+
+void WakeEventLoop() {
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+}
+
+}  // namespace
+
+void SetTitle(const std::string& title) {
+    g_title = title;
+    if (QCoreApplication::instance()) QCoreApplication::setApplicationName(FromAnsi(title));
+}
+
+std::string Title() {
+    return g_title;
+}
+
+void SetMainWindow(QWidget* window) {
+    HookQuit();
+    if (g_main_window) return;  // the first one stays the main window
+    g_main_window = window;
+    if (window) window->installEventFilter(new MainWindowWatcher(window));
+}
+
+QWidget* MainWindow() {
+    return g_main_window.data();
+}
+
+int Run() {
+    HookQuit();
+    // The program ends when its main window closes, not when its last
+    // visible window goes (the title window is hidden while others play).
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (g_main_window && !g_closing) {
+        Guarded([] { g_main_window->show(); });
+    }
+    if (g_closing) return 0;
+    // A quit asked for before the loop started would be forgotten by exec().
+    return QCoreApplication::exec();
+}
+
+void ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void WaitUntil(const std::function<bool()>& condition) {
+    HookQuit();
+    for (;;) {
+        if (g_closing) throw ProgramClosingException{};
+        if (condition()) return;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+    }
+}
+
+bool ProgramClosing() {
+    return g_closing;
+}
+
+void Terminate() {
+    g_closing = true;
+    if (QCoreApplication::instance()) QCoreApplication::quit();
+    // A wait blocked on the queue must wake up to see the flag.
+    WakeEventLoop();
+}
+
+void ResetClosingForTests() {
+    g_closing = false;
+}
+
+namespace {
+
+// The standard error box ends its text with a full stop.
+std::string WithFullStop(const std::string& message) {
+    if (message.empty() || message.back() == '.') return message;
+    return message + '.';
+}
+
+}  // namespace
+
+void ShowErrorBox(const std::string& message) {
+    const std::string text = WithFullStop(message);
+    if (DialogScript* script = DialogScript::Active()) {
+        script->Take(DialogScript::Kind::Error, Title(), text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, FromAnsi(Title()), FromAnsi(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const class ProgramClosing&) {
+        // The program is ending: the action just stops.
+    } catch (const DialogScript::ScriptMissing&) {
+        // A test's script ran out of answers: let the test fail loudly
+        // rather than turn it into an error box it might not check.
+        throw;
+    } catch (const std::exception& e) {
+        ShowErrorBox(e.what());
+    } catch (...) {
+        ShowErrorBox("Unknown error");
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,284 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QStringList>
+
+#include "platform/application.h"
+#include "platform/text.h"
+
+namespace platform {
+
+namespace {
+
+DialogScript* g_active = nullptr;
+
+QString PathToQt(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+std::string PathFromQt(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString CaptionOr(const std::string& caption) {
+    return FromAnsi(caption.empty() ? Title() : caption);
+}
+
+bool IsMessageKind(DialogScript::Kind kind) {
+    return kind == DialogScript::Kind::Message || kind == DialogScript::Kind::Error;
+}
+
+}  // namespace
+
+// --- The scripted person ------------------------------------------------------
+
+DialogScript::DialogScript() : previous_(g_active) {
+    g_active = this;
+}
+
+DialogScript::~DialogScript() {
+    if (g_active == this) g_active = previous_;
+}
+
+DialogScript& DialogScript::Ok() {
+    answers_.push_back(Answer{true, "", false});
+    return *this;
+}
+
+DialogScript& DialogScript::Cancel() {
+    answers_.push_back(Answer{false, "", false});
+    return *this;
+}
+
+DialogScript& DialogScript::Type(const std::string& text) {
+    answers_.push_back(Answer{true, text, true});
+    return *this;
+}
+
+DialogScript& DialogScript::Choose(const std::string& path) {
+    answers_.push_back(Answer{true, path, true});
+    return *this;
+}
+
+std::vector<std::string> DialogScript::Messages() const {
+    std::vector<std::string> texts;
+    for (const Shown& s : shown_) {
+        if (s.kind == Kind::Message) texts.push_back(s.text);
+    }
+    return texts;
+}
+
+std::vector<std::string> DialogScript::Errors() const {
+    std::vector<std::string> texts;
+    for (const Shown& s : shown_) {
+        if (s.kind == Kind::Error) texts.push_back(s.text);
+    }
+    return texts;
+}
+
+DialogScript* DialogScript::Active() {
+    return g_active;
+}
+
+DialogScript::Answer DialogScript::Take(Kind kind, const std::string& caption,
+                                        const std::string& text) {
+    shown_.push_back(Shown{kind, caption, text});
+    if (IsMessageKind(kind) && !strict_messages) return Answer{true, "", false};
+    if (answers_.empty()) throw ScriptMissing{shown_.back()};
+    Answer answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+// --- Boxes --------------------------------------------------------------------
+
+void ShowMessage(const std::string& text) {
+    if (DialogScript* script = DialogScript::Active()) {
+        script->Take(DialogScript::Kind::Message, Title(), text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, FromAnsi(Title()), FromAnsi(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+bool AskYesNo(const std::string& text, const std::string& caption) {
+    if (DialogScript* script = DialogScript::Active()) {
+        return script->Take(DialogScript::Kind::YesNo, caption.empty() ? Title() : caption, text)
+            .ok;
+    }
+    QMessageBox box(QMessageBox::Question, CaptionOr(caption), FromAnsi(text),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+namespace {
+
+bool AskForText(DialogScript::Kind kind, const std::string& caption, const std::string& prompt,
+                std::string& value) {
+    if (DialogScript* script = DialogScript::Active()) {
+        const DialogScript::Answer answer = script->Take(kind, caption, prompt);
+        if (answer.ok && answer.has_value) value = answer.value;
+        return answer.ok;
+    }
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(QApplication::activeWindow(), FromAnsi(caption), FromAnsi(prompt),
+                              QLineEdit::Normal, FromAnsi(value), &ok);
+    if (ok) value = ToAnsi(typed);
+    return ok;
+}
+
+}  // namespace
+
+std::string InputBox(const std::string& caption, const std::string& prompt,
+                     const std::string& default_text) {
+    std::string value = default_text;
+    if (!AskForText(DialogScript::Kind::InputBox, caption, prompt, value)) return default_text;
+    return value;
+}
+
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+    return AskForText(DialogScript::Kind::InputQuery, caption, prompt, value);
+}
+
+// --- File dialogs -------------------------------------------------------------
+
+namespace {
+
+// "*.QVX" -> "*.[qQ][vV][xX]": the programs' filters name extensions in one
+// case while worlds made on Windows use any.
+QString CaseFreePattern(const QString& pattern) {
+    QString out;
+    for (QChar c : pattern) {
+        if (c.isLetter() && c.toLower() != c.toUpper()) {
+            out += '[';
+            out += c.toLower();
+            out += c.toUpper();
+            out += ']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QStringList FileDialogNameFilters(const std::string& filter) {
+    // "Desc|*.a;*.b|Desc2|*.c" -> "Desc (*.a *.b)", "Desc2 (*.c)"
+    const QStringList parts = FromAnsi(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+            patterns << CaseFreePattern(p.trimmed());
+        }
+        filters << parts[i] + " (" + patterns.join(' ') + ")";
+    }
+    return filters;
+}
+
+namespace {
+
+enum class FileDialogKind { Open, Save, Picture };
+
+std::string WithDefaultExt(const std::string& path, const std::string& default_ext) {
+    if (default_ext.empty()) return path;
+    const std::string::size_type slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.find('.') != std::string::npos) return path;
+    std::string ext = default_ext;
+    if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+    return path + "." + ext;
+}
+
+std::optional<std::string> RunFileDialog(FileDialogKind kind, const FileDialogOptions& options) {
+    if (DialogScript* script = DialogScript::Active()) {
+        const DialogScript::Kind script_kind =
+            kind == FileDialogKind::Open   ? DialogScript::Kind::OpenFile
+            : kind == FileDialogKind::Save ? DialogScript::Kind::SaveFile
+                                           : DialogScript::Kind::OpenPicture;
+        const DialogScript::Answer answer =
+            script->Take(script_kind, options.title, options.filter);
+        if (!answer.ok) return std::nullopt;
+        const std::string path = answer.has_value ? answer.value : options.file_name;
+        if (path.empty()) return std::nullopt;
+        return WithDefaultExt(path, options.default_ext);
+    }
+
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The case-free patterns are for the matching, not for reading.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    if (!options.title.empty()) dialog.setWindowTitle(FromAnsi(options.title));
+    const QStringList filters = FileDialogNameFilters(options.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!options.initial_folder.empty()) dialog.setDirectory(PathToQt(options.initial_folder));
+    if (!options.default_ext.empty()) {
+        QString ext = FromAnsi(options.default_ext);
+        if (ext.startsWith('.')) ext.remove(0, 1);
+        dialog.setDefaultSuffix(ext);
+    }
+    if (!options.file_name.empty()) dialog.selectFile(PathToQt(options.file_name));
+    if (kind == FileDialogKind::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.confirm_overwrite);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(options.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    }
+
+    QLabel* preview = nullptr;
+    if (kind == FileDialogKind::Picture) {
+        preview = new QLabel(&dialog);
+        preview->setFixedSize(160, 160);
+        preview->setAlignment(Qt::AlignCenter);
+        preview->setFrameShape(QFrame::StyledPanel);
+        // The preview stands in a column of its own right of the dialog's parts.
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+        }
+        QObject::connect(
+            &dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+                QPixmap pixmap(path);
+                if (pixmap.isNull()) {
+                    preview->clear();
+                    return;
+                }
+                if (pixmap.width() > preview->width() || pixmap.height() > preview->height()) {
+                    pixmap = pixmap.scaled(preview->size(), Qt::KeepAspectRatio);
+                }
+                preview->setPixmap(pixmap);
+            });
+    }
+
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    return PathFromQt(chosen.first());
+}
+
+}  // namespace
+
+std::optional<std::string> OpenFileDialog(const FileDialogOptions& options) {
+    return RunFileDialog(FileDialogKind::Open, options);
+}
+
+std::optional<std::string> SaveFileDialog(const FileDialogOptions& options) {
+    return RunFileDialog(FileDialogKind::Save, options);
+}
+
+std::optional<std::string> OpenPictureDialog(const FileDialogOptions& options) {
+    return RunFileDialog(FileDialogKind::Picture, options);
+}
+
+}  // namespace platform

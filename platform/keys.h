@@ -1,0 +1,52 @@
+// Keys as the programs know them: Windows virtual-key codes, the state of the
+// shift keys, and typed characters as single Windows-1252 bytes.
+#pragma once
+
+class QKeyEvent;
+
+namespace platform {
+
+// Virtual-key codes the programs test for.
+namespace vk {
+inline constexpr int Back = 8;
+inline constexpr int Tab = 9;
+inline constexpr int Return = 13;  // Enter, on either keyboard part
+inline constexpr int Shift = 16;
+inline constexpr int Control = 17;
+inline constexpr int Alt = 18;
+inline constexpr int Escape = 27;
+inline constexpr int Space = 32;
+inline constexpr int PageUp = 33;
+inline constexpr int PageDown = 34;
+inline constexpr int End = 35;
+inline constexpr int Home = 36;
+inline constexpr int Left = 37;
+inline constexpr int Up = 38;
+inline constexpr int Right = 39;
+inline constexpr int Down = 40;
+inline constexpr int Insert = 45;
+inline constexpr int Delete = 46;
+inline constexpr int Digit0 = 48;   // '0'..'9' are 48..57
+inline constexpr int LetterA = 65;  // 'A'..'Z' are 65..90, whatever the case typed
+inline constexpr int Numpad0 = 96;  // keypad digits are 96..105
+inline constexpr int F1 = 112;      // F1..F12 are 112..123
+}  // namespace vk
+
+// The shift keys held with a key.
+struct Shift {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool operator==(const Shift&) const = default;
+};
+
+// The virtual-key code of a key event; 0 for a key the programs do not know.
+int VirtualKey(const QKeyEvent& event);
+// The shift keys held during a key event.
+Shift ShiftOf(const QKeyEvent& event);
+// The character a key press types, as one Windows-1252 byte; 0 when the key
+// types none (arrows, function keys) or one with no Windows-1252 form.
+// Enter types 13, Backspace 8, Tab 9 and Escape 27, as on the original platform.
+char TypedChar(const QKeyEvent& event);
+
+}  // namespace platform
