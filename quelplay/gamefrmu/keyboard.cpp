@@ -1,0 +1,3 @@
+#include "quelplay/gamefrmu/keyboard.h"
+
+bool attackmode = false;
