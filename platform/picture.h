@@ -11,7 +11,7 @@ namespace platform {
 
 // A loaded picture. A bitmap's transparent colour is its bottom-left pixel.
 class Picture {
-public:
+  public:
     Picture() = default;
     explicit Picture(QImage image);
     // Loads by extension, case ignored: "bmp" and "ico" through Qt, "jpg" and
@@ -25,8 +25,9 @@ public:
     const QImage& Image() const { return image_; }
     QRgb TransparentColor() const;  // bottom-left pixel
 
-private:
-    QImage image_;  // Format_RGB32
+  private:
+    friend class ImageControl;  // its canvas is the picture's own image
+    QImage image_;              // Format_RGB32
 };
 
 // Draws picture at its own size with its top-left corner at (x, y); when
@@ -37,16 +38,17 @@ void DrawPicture(QImage& canvas, int x, int y, const Picture& picture, bool tran
 // to it) or, when drawn on through Canvas(), its own bitmap.
 class ImageControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ImageControl(QWidget* parent = nullptr);
 
-    void SetPicture(const Picture& picture);  // replaces the canvas too
+    void SetPicture(const Picture& picture);   // replaces the canvas too
     void LoadFromFile(std::string_view path);  // Picture::Load, throws on failure
     const Picture& picture() const { return picture_; }
     void Clear();
 
-    // A drawable bitmap of the control's size, created on first use; call
-    // Changed() (or update()) after drawing on it.
+    // The bitmap the control shows and that drawing goes to: the picture's own
+    // image once a picture is set, otherwise a white bitmap of the control's
+    // size created on first use. Call Changed() (or update()) after drawing.
     QImage& Canvas();
     void Changed() { update(); }
 
@@ -55,17 +57,19 @@ public:
     bool stretch = false;
     void SetAutoSize(bool on);
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
-    Picture picture_;
-    QImage canvas_;
+  private:
+    Picture picture_;  // also the canvas, as drawing on the control draws on it
     bool auto_size_ = false;
+    // The picture with its transparent colour cut out, kept while unchanged.
+    QImage masked_;
+    qint64 masked_key_ = 0;
 };
 
 }  // namespace platform
