@@ -41,7 +41,8 @@ TEST_F(StartUp, WrongPasswordKeepsTheSignInWindow) {
     signin->Show();
     TypeSignIn("Player1", "wrong");
     SignIn();
-    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"Ain't thou player supposed to know thy password"});
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{"Ain't thou player supposed to know thy password"});
     EXPECT_TRUE(signin->Visible());
     EXPECT_FALSE(gamefrm->Visible());
     EXPECT_EQ(currentplayer, 0);
@@ -106,7 +107,8 @@ TEST_F(StartUp, LongPasswordIsStoredCutAndOnlyItsFirstEightSignIn) {
 TEST_F(StartUp, FemaleChoiceGivesGenderFAndTheFirstFemalePicture) {
     newplayer->Show();
     newplayer->Gender->SetItemIndex(1);  // raises GenderClick as a click does
-    EXPECT_EQ(newplayer->playertile->Items(), (std::vector<std::string>{"female1", "female2", "female3"}));
+    EXPECT_EQ(newplayer->playertile->Items(),
+              (std::vector<std::string>{"female1", "female2", "female3"}));
     TypeSignIn("Eda", "x");
     newplayer->Button1Click();
     ASSERT_EQ(currentplayer, 1);
@@ -114,7 +116,8 @@ TEST_F(StartUp, FemaleChoiceGivesGenderFAndTheFirstFemalePicture) {
     EXPECT_EQ(players[1].picture.Get(), "female1.bmp");
 
     newplayer->Gender->SetItemIndex(0);
-    EXPECT_EQ(newplayer->playertile->Items(), (std::vector<std::string>{"male1", "male2", "male3"}));
+    EXPECT_EQ(newplayer->playertile->Items(),
+              (std::vector<std::string>{"male1", "male2", "male3"}));
     EXPECT_EQ(newplayer->playertile->ItemIndex(), 0);
 }
 
@@ -126,7 +129,8 @@ TEST_F(StartUp, NoRoomWhenSlotsOneTo199AreUsedEvenWithSlot200Free) {
     TypeSignIn("Late", "x");
     CreateNewPlayer();
     EXPECT_EQ(dialogs.Messages(),
-              std::vector<std::string>{"Sorry but there are too many people in the Quelmarch at the moment"});
+              std::vector<std::string>{
+                  "Sorry but there are too many people in the Quelmarch at the moment"});
     EXPECT_EQ(currentplayer, -1);
     EXPECT_TRUE(newplayer->Visible());
     EXPECT_EQ(players[200].name.Get(), "[NONE]");
