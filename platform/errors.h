@@ -11,13 +11,13 @@ namespace platform {
 // Base of every error the standard error box reports. what() is the text of
 // the box, in Windows-1252 bytes like all game text.
 class Error : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 // Input and output errors of files, with the classic numeric codes.
 class IoError : public Error {
-  public:
+public:
     enum Code : int {
         FileNotFound = 2,
         PathNotFound = 3,
@@ -37,32 +37,32 @@ class IoError : public Error {
     // Maps an errno value to the nearest classic code.
     static int CodeFromErrno(int err);
 
-  private:
+private:
     int code_;
     std::string path_;
 };
 
 // A text that is not an integer by the text-to-integer rule.
 class ConvertError : public Error {
-  public:
+public:
     explicit ConvertError(const std::string& text);  // "'abc' is not a valid integer value"
 };
 
 // An index outside a list (an empty choice list, for instance).
 class ListIndexError : public Error {
-  public:
+public:
     explicit ListIndexError(int index);  // "List index out of bounds (5)"
 };
 
 // A failure of the media player (track missing, not a MIDI file, ...).
 class DeviceError : public Error {
-  public:
+public:
     using Error::Error;
 };
 
 // A picture that cannot be loaded: unknown extension, damaged file, ...
 class PictureError : public Error {
-  public:
+public:
     using Error::Error;
 };
 
