@@ -28,6 +28,8 @@ public:
         Other = 0,
     };
     IoError(int code, const std::string& path);
+    // The same error with a text of its own in place of the standard one.
+    IoError(int code, const std::string& path, const std::string& message);
     int code() const { return code_; }
     const std::string& path() const { return path_; }
     // The standard text for a code: "File not found", "I/O error 32", ...

@@ -1,0 +1,531 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/test_support.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quel::test::TempDir;
+using quel::test::WriteText;
+
+// --- Names ------------------------------------------------------------------------
+
+struct JoinCase {
+    const char* name;
+    const char* folder;
+    const char* relative;
+    const char* joined;
+};
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class JoinPathTest : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinPathTest, HasExactlyOneSeparator) {
+    const JoinCase& c = GetParam();
+    EXPECT_EQ(platform::JoinPath(c.folder, c.relative), c.joined);
+}
+
+const JoinCase kJoinCases[] = {
+    {"Plain", "/game", "DATA/crunch.dat", "/game/DATA/crunch.dat"},
+    {"LeadingBackslash", "/game", "\\DATA\\crunch.dat", "/game/DATA/crunch.dat"},
+    {"NoLeadingSeparator", "/game", "SCRIPTS\\start", "/game/SCRIPTS/start"},
+    {"FolderWithTrailingSeparator", "/game/", "\\mondb.dat", "/game/mondb.dat"},
+    {"FolderWithTrailingBackslash", "/game\\", "mondb.dat", "/game/mondb.dat"},
+    {"DoubledSeparators", "/game//", "\\\\x.bmp", "/game/x.bmp"},
+    {"RootFolder", "/", "\\x.bmp", "/x.bmp"},
+    {"EmptyRelative", "/game", "", "/game/"},
+    {"RelativeFolder", "game", "\\DATA\\NEWS.TXT", "game/DATA/NEWS.TXT"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, JoinPathTest, ::testing::ValuesIn(kJoinCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Names, PartsOfAPath) {
+    EXPECT_EQ(platform::FileNamePart("C:\\worlds\\town.wof"), "town.wof");
+    EXPECT_EQ(platform::FileNamePart("/game/maps/a.QVX"), "a.QVX");
+    EXPECT_EQ(platform::FileNamePart("C:town.wof"), "town.wof");
+    EXPECT_EQ(platform::FileNamePart("plain"), "plain");
+    EXPECT_EQ(platform::FolderPart("/game/maps/a.QVX"), "/game/maps");
+    EXPECT_EQ(platform::FolderPart("\\DATA\\crunch.dat"), "\\DATA");
+    EXPECT_EQ(platform::FolderPart("plain"), "");
+    EXPECT_EQ(platform::ToNativeSeparators("\\a\\b/c"), "/a/b/c");
+}
+
+TEST(Names, ProgramFolderIsTheFolderOfTheProgramFile) {
+    platform::SetProgramFileForTests("/somewhere/game/quelplay");
+    EXPECT_EQ(platform::ProgramFile(), "/somewhere/game/quelplay");
+    EXPECT_EQ(platform::ProgramFolder(), "/somewhere/game");
+    platform::SetProgramFileForTests("");
+    EXPECT_EQ(platform::ProgramFile(), fs::read_symlink("/proc/self/exe").string());
+    EXPECT_EQ(platform::ProgramFolder(), fs::read_symlink("/proc/self/exe").parent_path().string());
+}
+
+struct InsideCase {
+    const char* name;
+    const char* relative;
+    bool inside;
+};
+void PrintTo(const InsideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StaysInsideTest : public ::testing::TestWithParam<InsideCase> {};
+
+TEST_P(StaysInsideTest, Decides) {
+    EXPECT_EQ(platform::StaysInside(GetParam().relative), GetParam().inside);
+}
+
+const InsideCase kInsideCases[] = {
+    {"PlainName", "town.qvx", true},
+    {"SubFolder", "maps\\town.qvx", true},
+    {"DotsInsideAName", "a..b\\..c", true},
+    {"CurrentFolder", ".\\x", true},
+    {"ParentFolder", "..\\x", false},
+    {"ParentInTheMiddle", "maps/../../x", false},
+    {"ParentAtTheEnd", "maps\\..", false},
+    {"Absolute", "/etc/passwd", false},
+    {"AbsoluteBackslash", "\\etc\\passwd", false},
+    {"Drive", "C:\\x", false},
+    {"DriveRelative", "c:x", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaysInsideTest, ::testing::ValuesIn(kInsideCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Names, EmbeddedZeroDoesNotStayInside) {
+    EXPECT_FALSE(platform::StaysInside(std::string("a\0/../../x", 10)));
+}
+
+// --- Finding files whatever their case --------------------------------------------
+
+class ResolveTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::string Make(const std::string& relative, const std::string& text = "x") {
+        fs::create_directories(fs::path(dir.Sub(relative)).parent_path());
+        WriteText(dir.Sub(relative), text);
+        return dir.Sub(relative);
+    }
+};
+
+TEST_F(ResolveTest, FindsFilesAndFoldersInAnyCase) {
+    std::string store = Make("Data/Crunch.DAT");
+    EXPECT_EQ(platform::ResolveExisting(dir.Sub("DATA/crunch.dat")), store);
+    EXPECT_EQ(platform::ResolveExisting(dir.Sub("data\\CRUNCH.DAT")), store);
+    EXPECT_EQ(platform::ResolveExisting(dir.Sub("Data/Crunch.DAT")), store);
+    EXPECT_EQ(platform::ResolveExisting(dir.Sub("dAtA")), dir.Sub("Data"));
+    EXPECT_EQ(platform::ResolveExisting(dir.Sub("DATA/missing.dat")), std::nullopt);
+    EXPECT_EQ(platform::ResolveExisting(dir.Sub("NOPE/crunch.dat")), std::nullopt);
+    EXPECT_TRUE(platform::FileExists(dir.Sub("DATA/CRUNCH.DAT")));
+    EXPECT_FALSE(platform::FileExists(dir.Sub("DATA")));
+    EXPECT_TRUE(platform::DirectoryExists(dir.Sub("data")));
+    EXPECT_FALSE(platform::DirectoryExists(dir.Sub("data/crunch.dat")));
+}
+
+TEST_F(ResolveTest, NestedFolders) {
+    std::string file = Make("Maps/Town/Inner/Gate.Qvx");
+    EXPECT_EQ(platform::ResolveExisting(dir.Sub("MAPS/town/INNER/gate.qvx")), file);
+    EXPECT_EQ(platform::ResolveExisting(dir.Sub("maps/TOWN/./inner/GATE.QVX")),
+              dir.Sub("Maps/Town/./Inner/Gate.Qvx"));
+    EXPECT_EQ(platform::ResolveExisting(dir.Sub("maps/town/../TOWN/inner/gate.qvx")),
+              dir.Sub("Maps/Town/../Town/Inner/Gate.Qvx"));
+}
+
+TEST_F(ResolveTest, NamesThatDifferOnlyInCase) {
+    std::string lower = Make("news.txt", "lower");
+    std::string upper = Make("NEWS.TXT", "upper");
+    testing::internal::CaptureStderr();
+    // An exact match wins; otherwise the first name in sorted order.
+    EXPECT_EQ(platform::ResolveExisting(dir.Sub("news.txt")), lower);
+    EXPECT_EQ(platform::ResolveExisting(dir.Sub("NEWS.TXT")), upper);
+    EXPECT_EQ(platform::ResolveExisting(dir.Sub("News.txt")), upper);
+    EXPECT_EQ(platform::ResolveExisting(dir.Sub("news.TXT")), upper);
+    std::string note = testing::internal::GetCapturedStderr();
+    // Said once for the folder, however often it is met.
+    size_t first = note.find("differ only in case");
+    ASSERT_NE(first, std::string::npos) << note;
+    EXPECT_EQ(note.find("differ only in case", first + 1), std::string::npos) << note;
+}
+
+TEST_F(ResolveTest, SeesFilesMadeAndRemovedAfterTheFolderWasIndexed) {
+    Make("Scripts/one");
+    EXPECT_TRUE(platform::FileExists(dir.Sub("SCRIPTS/ONE")));
+    EXPECT_FALSE(platform::FileExists(dir.Sub("SCRIPTS/TWO")));
+    std::string two = Make("Scripts/Two");
+    EXPECT_EQ(platform::ResolveExisting(dir.Sub("SCRIPTS/TWO")), two);
+    fs::remove(two);
+    EXPECT_FALSE(platform::FileExists(dir.Sub("SCRIPTS/TWO")));
+    // A file made right after a lookup that missed, with no time for the
+    // folder's clock to move on.
+    for (int i = 0; i < 20; ++i) {
+        std::string name = "Scripts/Made" + std::to_string(i);
+        EXPECT_FALSE(platform::FileExists(dir.Sub(platform::UpperCase(name))));
+        Make(name);
+        EXPECT_TRUE(platform::FileExists(dir.Sub(platform::UpperCase(name)))) << name;
+    }
+}
+
+TEST_F(ResolveTest, ResolveForWriteKeepsTheNewNameInTheFoundFolder) {
+    std::string existing = Make("Data/Old.MSG");
+    EXPECT_EQ(platform::ResolveForWrite(dir.Sub("DATA/old.msg")), existing);
+    EXPECT_EQ(platform::ResolveForWrite(dir.Sub("DATA\\5.MSG")), dir.Sub("Data/5.MSG"));
+    EXPECT_EQ(platform::ResolveForWrite(dir.Sub("NOWHERE/5.MSG")), dir.Sub("NOWHERE/5.MSG"));
+}
+
+TEST_F(ResolveTest, DeleteAndRename) {
+    std::string news = Make("Data/News.txt", "today");
+    EXPECT_TRUE(platform::RenameFile(dir.Sub("DATA/NEWS.TXT"), dir.Sub("DATA/YNEWS.TXT")));
+    EXPECT_FALSE(fs::exists(news));
+    EXPECT_EQ(quel::test::ReadBytes(dir.Sub("Data/YNEWS.TXT")),
+              std::vector<char>({'t', 'o', 'd', 'a', 'y'}));
+    // A rename never replaces a file that is already there.
+    Make("Data/News.txt", "again");
+    EXPECT_FALSE(platform::RenameFile(dir.Sub("DATA/NEWS.TXT"), dir.Sub("DATA/ynews.txt")));
+    EXPECT_TRUE(fs::exists(news));
+    EXPECT_EQ(quel::test::FileSize(dir.Sub("Data/YNEWS.TXT")), 5);
+    EXPECT_FALSE(platform::RenameFile(dir.Sub("DATA/MISSING"), dir.Sub("DATA/X")));
+    // Changing only the case of a name works.
+    EXPECT_TRUE(platform::RenameFile(dir.Sub("data/news.txt"), dir.Sub("data/NEWS.TXT")));
+    EXPECT_TRUE(fs::exists(dir.Sub("Data/NEWS.TXT")));
+    EXPECT_FALSE(fs::exists(news));
+
+    EXPECT_TRUE(platform::DeleteFile(dir.Sub("DATA/ynews.TXT")));
+    EXPECT_FALSE(fs::exists(dir.Sub("Data/YNEWS.TXT")));
+    EXPECT_FALSE(platform::DeleteFile(dir.Sub("DATA/ynews.TXT")));
+}
+
+// --- Time stamps ------------------------------------------------------------------
+
+struct DosCase {
+    const char* name;
+    int year, month, day, hour, minute, second;
+    int32_t packed;
+};
+void PrintTo(const DosCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DosDateTimeTest : public ::testing::TestWithParam<DosCase> {};
+
+TEST_P(DosDateTimeTest, Packs) {
+    const DosCase& c = GetParam();
+    EXPECT_EQ(platform::PackDosDateTime(c.year, c.month, c.day, c.hour, c.minute, c.second),
+              c.packed);
+}
+
+// Worked out by hand: date (year-1980)<<9 | month<<5 | day in the high half,
+// time hour<<11 | minute<<5 | second/2 in the low half.
+const DosCase kDosCases[] = {
+    {"Ordinary", 2004, 3, 9, 13, 45, 31, 812215727},
+    {"FirstMoment", 1980, 1, 1, 0, 0, 0, 2162688},
+    {"LeapDayOddSecond", 2000, 2, 29, 0, 0, 1, 677183488},
+    {"TopBitSetIsNegative", 2050, 12, 31, 23, 59, 59, -1918910595},
+    {"LastMoment", 2107, 12, 31, 23, 59, 58, -6307971},
+    {"BeforeTheRangeClamps", 1970, 6, 1, 12, 0, 0, 2162688},
+    {"AfterTheRangeClamps", 2200, 1, 1, 0, 0, 0, -6307971},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DosDateTimeTest, ::testing::ValuesIn(kDosCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+void SetLocalMtime(const std::string& path, int year, int month, int day, int hour, int minute,
+                   int second, long nanos = 0) {
+    tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = mktime(&t);
+    times[0].tv_nsec = times[1].tv_nsec = nanos;
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST(FileAge, IsTheLocalWriteTimePacked) {
+    TempDir dir;
+    std::string path = dir.Sub("Crunch.dat");
+    EXPECT_EQ(platform::FileAge(path), -1);
+    WriteText(path, "x");
+    SetLocalMtime(path, 2004, 3, 9, 13, 45, 31);
+    EXPECT_EQ(platform::FileAge(path), 812215727);
+    EXPECT_EQ(platform::FileAge(dir.Sub("CRUNCH.DAT")), 812215727);
+    // Two writes in one 2-second step share a stamp.
+    SetLocalMtime(path, 2004, 3, 9, 13, 45, 30, 999999999);
+    EXPECT_EQ(platform::FileAge(path), 812215727);
+}
+
+TEST(FileChangeStamp, NoticesEveryWrite) {
+    TempDir dir;
+    std::string path = dir.Sub("store");
+    EXPECT_FALSE(platform::FileChangeStamp(path).exists);
+    WriteText(path, "abc");
+    SetLocalMtime(path, 2004, 3, 9, 13, 45, 30, 100);
+    platform::ChangeStamp a = platform::FileChangeStamp(path);
+    EXPECT_TRUE(a.exists);
+    EXPECT_EQ(a.size, 3);
+    SetLocalMtime(path, 2004, 3, 9, 13, 45, 30, 200);  // same DOS stamp, other nanoseconds
+    platform::ChangeStamp b = platform::FileChangeStamp(path);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.inode, b.inode);
+    platform::ReplaceFile(path, "abc", 3, false);
+    EXPECT_NE(platform::FileChangeStamp(path).inode, b.inode);
+}
+
+// --- Whole-block transfer ----------------------------------------------------------
+
+struct ReadCase {
+    const char* name;
+    int file_size;  // -1: no file
+    int wanted;
+    platform::ShortRead rule;
+    int read;   // bytes read, when no error
+    int error;  // IoError code, 0 for none
+};
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadBlockTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadBlockTest, FollowsTheShortReadRule) {
+    const ReadCase& c = GetParam();
+    TempDir dir;
+    std::string path = dir.Sub("table.dat");
+    if (c.file_size >= 0) {
+        std::vector<char> bytes(static_cast<size_t>(c.file_size));
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+        quel::test::WriteBytes(path, bytes);
+    }
+    std::vector<char> buffer(static_cast<size_t>(c.wanted) + 4, '#');
+    int error = 0;
+    size_t n = 0;
+    try {
+        n = platform::ReadBlock(dir.Sub("TABLE.DAT"), buffer.data(), static_cast<size_t>(c.wanted),
+                                c.rule);
+    } catch (const platform::IoError& e) {
+        error = e.code();
+    }
+    EXPECT_EQ(error, c.error);
+    if (!error) {
+        EXPECT_EQ(n, static_cast<size_t>(c.read));
+    }
+    // What the file holds fills the front; the rest keeps what it held.
+    size_t filled = c.file_size < 0 ? 0 : std::min(c.file_size, c.wanted);
+    for (size_t i = 0; i < buffer.size(); ++i) {
+        char expected = i < filled ? static_cast<char>('a' + i % 26) : '#';
+        ASSERT_EQ(buffer[i], expected) << "byte " << i;
+    }
+}
+
+using platform::ShortRead;
+const ReadCase kReadCases[] = {
+    {"ExactSize", 100, 100, ShortRead::Fail, 100, 0},
+    {"LongerFileReadsOnlyTheTable", 150, 100, ShortRead::Fail, 100, 0},
+    {"ShortFileFills", 40, 100, ShortRead::Fill, 40, 0},
+    {"ShortFileFails", 40, 100, ShortRead::Fail, 0, platform::IoError::ReadBeyondEnd},
+    {"EmptyFileFills", 0, 100, ShortRead::Fill, 0, 0},
+    {"EmptyFileFails", 0, 100, ShortRead::Fail, 0, platform::IoError::ReadBeyondEnd},
+    {"MissingFile", -1, 100, ShortRead::Fill, 0, platform::IoError::FileNotFound},
+    {"LargeTable", 3 * 1024 * 1024 + 7, 3 * 1024 * 1024 + 7, ShortRead::Fail, 3 * 1024 * 1024 + 7,
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadBlockTest, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+int IoCodeOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const platform::IoError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+TEST(ReadBlock, FoldersAndMissingFoldersAreErrors) {
+    TempDir dir;
+    dir.MakeDir("DATA");
+    char buf[8];
+    EXPECT_EQ(IoCodeOf([&] { platform::ReadBlock(dir.Sub("DATA"), buf, 8, ShortRead::Fill); }),
+              platform::IoError::AccessDenied);
+    EXPECT_EQ(IoCodeOf([&] { platform::ReadBlock(dir.Sub("NOPE/x"), buf, 8, ShortRead::Fill); }),
+              platform::IoError::PathNotFound);
+}
+
+TEST(WriteBlock, CreatesAndCutsTheFile) {
+    TempDir dir;
+    dir.MakeDir("Data");
+    platform::WriteBlock(dir.Sub("DATA/crunch.dat"), "0123456789", 10);
+    EXPECT_EQ(quel::test::FileSize(dir.Sub("Data/crunch.dat")), 10);
+    platform::WriteBlock(dir.Sub("data/CRUNCH.DAT"), "ab", 2);
+    EXPECT_EQ(quel::test::ReadBytes(dir.Sub("Data/crunch.dat")), std::vector<char>({'a', 'b'}));
+    EXPECT_EQ(IoCodeOf([&] { platform::WriteBlock(dir.Sub("NOPE/x"), "a", 1); }),
+              platform::IoError::PathNotFound);
+    EXPECT_EQ(IoCodeOf([&] { platform::WriteBlock(dir.Sub("Data"), "a", 1); }),
+              platform::IoError::AccessDenied);
+}
+
+TEST(ReplaceFile, ReplacesWholeKeepsTheModeAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    std::string path = dir.Sub("Mondb.dat");
+    platform::ReplaceFile(dir.Sub("mondb.dat"), "first", 5, true);
+    EXPECT_EQ(quel::test::ReadBytes(dir.Sub("mondb.dat")),
+              std::vector<char>({'f', 'i', 'r', 's', 't'}));
+    fs::rename(dir.Sub("mondb.dat"), path);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    platform::ReplaceFile(dir.Sub("MONDB.DAT"), "2nd", 3, false);
+    EXPECT_EQ(quel::test::ReadBytes(path), std::vector<char>({'2', 'n', 'd'}));
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    platform::ReplaceFile(path, "", 0, false);
+    EXPECT_EQ(quel::test::FileSize(path), 0);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>({"Mondb.dat"}));
+}
+
+TEST(ReplaceFile, FailuresLeaveTheOldFileAlone) {
+    TempDir dir;
+    dir.MakeDir("Folder");
+    EXPECT_EQ(IoCodeOf([&] { platform::ReplaceFile(dir.Sub("NOPE/x"), "a", 1, false); }),
+              platform::IoError::PathNotFound);
+    EXPECT_EQ(IoCodeOf([&] { platform::ReplaceFile(dir.Sub("folder"), "a", 1, false); }),
+              platform::IoError::AccessDenied);
+    EXPECT_TRUE(fs::is_directory(dir.Sub("Folder")));
+    EXPECT_TRUE(fs::is_empty(dir.Sub("Folder")));
+}
+
+// --- Text files -------------------------------------------------------------------
+
+struct LinesCase {
+    const char* name;
+    std::string content;
+    std::vector<std::string> lines;
+};
+void PrintTo(const LinesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TextReaderTest : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(TextReaderTest, SplitsLines) {
+    TempDir dir;
+    WriteText(dir.Sub("Script"), GetParam().content);
+    platform::TextReader reader;
+    reader.Open(dir.Sub("SCRIPT"));
+    EXPECT_TRUE(reader.IsOpen());
+    std::vector<std::string> lines;
+    std::string line;
+    while (!reader.AtEnd()) {
+        ASSERT_TRUE(reader.ReadLine(line));
+        lines.push_back(line);
+    }
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_EQ(lines, GetParam().lines);
+    EXPECT_EQ(platform::ReadTextLines(dir.Sub("script")), GetParam().lines);
+}
+
+const std::string kLongLine(70000, 'L');
+const LinesCase kLinesCases[] = {
+    {"CrLf", "one\r\ntwo\r\n", {"one", "two"}},
+    {"Lf", "one\ntwo\n", {"one", "two"}},
+    {"Mixed", "one\r\ntwo\nthree\r\n", {"one", "two", "three"}},
+    {"NoFinalLineEnd", "one\r\ntwo", {"one", "two"}},
+    {"LoneCrStaysInTheLine", "a\rb\r\n", {"a\rb"}},
+    {"EmptyFile", "", {}},
+    {"OneEmptyLine", "\r\n", {""}},
+    {"EmptyLinesKept", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
+    {"HighBytesKept", "\x89\x89\xE9\r\n", {"\x89\x89\xE9"}},
+    // A line longer than the read buffer, its CR and LF on either side of a
+    // buffer boundary.
+    {"LongLines",
+     std::string(65535, 'x') + "\r\n" + kLongLine + "\r\nend",
+     {std::string(65535, 'x'), kLongLine, "end"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextReaderTest, ::testing::ValuesIn(kLinesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextReader, ErrorsAndReopening) {
+    TempDir dir;
+    platform::TextReader reader;
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_TRUE(reader.AtEnd());
+    std::string line;
+    EXPECT_EQ(IoCodeOf([&] { reader.ReadLine(line); }), platform::IoError::FileNotOpen);
+    EXPECT_EQ(IoCodeOf([&] { reader.Open(dir.Sub("missing")); }), platform::IoError::FileNotFound);
+    EXPECT_EQ(IoCodeOf([&] { reader.Open(dir.path()); }), platform::IoError::AccessDenied);
+    WriteText(dir.Sub("a"), "first\r\nsecond\r\n");
+    WriteText(dir.Sub("b"), "other\r\n");
+    reader.Open(dir.Sub("a"));
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "first");
+    reader.Open(dir.Sub("b"));
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "other");
+    reader.Close();
+    EXPECT_FALSE(reader.IsOpen());
+}
+
+TEST(AppendTextLine, CreatesTheFileAndAppendsCrLf) {
+    TempDir dir;
+    dir.MakeDir("Data");
+    std::string path = dir.Sub("DATA/NEWS.TXT");
+    platform::AppendTextLine(path, "Dawn of a new day");
+    platform::AppendTextLine(dir.Sub("data/news.txt"), "");
+    platform::AppendTextLine(path, "\x89 end");
+    std::string expected = "Dawn of a new day\r\n\r\n\x89 end\r\n";
+    EXPECT_EQ(quel::test::ReadBytes(dir.Sub("Data/NEWS.TXT")),
+              std::vector<char>(expected.begin(), expected.end()));
+    EXPECT_EQ(IoCodeOf([&] { platform::AppendTextLine(dir.Sub("NOPE/x"), "a"); }),
+              platform::IoError::PathNotFound);
+}
+
+TEST(WriteTextLines, WritesEveryLineWithCrLf) {
+    TempDir dir;
+    std::string path = dir.Sub("1.MSG");
+    WriteText(path, "old content that is longer than the new one\r\n");
+    platform::WriteTextLines(path, {"[START]", "", "[END]"});
+    std::string expected = "[START]\r\n\r\n[END]\r\n";
+    EXPECT_EQ(quel::test::ReadBytes(path), std::vector<char>(expected.begin(), expected.end()));
+    platform::WriteTextLines(path, {});
+    EXPECT_EQ(quel::test::FileSize(path), 0);
+}
+
+// --- Folder lock (one process) ---------------------------------------------------
+
+TEST(FolderLock, MakesTheLockFileAndNestsInOneProgram) {
+    TempDir dir;
+    dir.MakeDir("Data");
+    {
+        platform::FolderLock outer(dir.Sub("DATA"));
+        EXPECT_TRUE(fs::exists(dir.Sub("Data/quelmarch.lck")));
+        { platform::FolderLock inner(dir.Sub("Data")); }
+        platform::FolderLock again(dir.Sub("data/"));
+    }
+    platform::FolderLock after(dir.Sub("Data"));
+    EXPECT_EQ(IoCodeOf([&] { platform::FolderLock missing(dir.Sub("NOPE")); }),
+              platform::IoError::PathNotFound);
+}
+
+}  // namespace
