@@ -129,4 +129,243 @@ class Form : public QWidget {
     QPushButton* default_button_ = nullptr;
 };
 
+// --- Controls -----------------------------------------------------------------
+// Each control is placed with its left, top, width and height in the client area
+// of its parent, as the window layouts give them.
+
+// Colours shared by every control: the text colour and the background colour
+// (the background is filled only once it is set).
+void SetFontColor(QWidget& control, const QColor& colour);
+void SetBackgroundColor(QWidget& control, const QColor& colour);
+
+// A text label. Plain text only; a text wider than a fixed-size label is cut
+// off at its edge, without dots. A width of 0 sizes the label to its text.
+class Label : public QLabel {
+  public:
+    Label(QWidget* parent, const std::string& caption, int left, int top, int width = 0,
+          int height = 0);
+    void SetCaption(const std::string& caption);
+    std::string Caption() const;
+    void SetAutoSize(bool on);
+    void SetWordWrap(bool on) { setWordWrap(on); }
+    // A transparent label lets what lies behind it show; otherwise it fills
+    // its area with its colour.
+    void SetTransparent(bool on);
+    void SetColor(const QColor& colour);
+    Event OnClick;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    bool auto_size_ = false;
+    bool pressed_ = false;
+};
+
+// A one-line edit box.
+class Edit : public QLineEdit {
+  public:
+    Edit(QWidget* parent, int left, int top, int width, int height);
+    void SetText(const std::string& text);
+    std::string Text() const;
+    // 0 shows the text; any other Windows-1252 character masks every letter.
+    void SetPasswordChar(char c);
+    char PasswordChar() const { return password_char_; }
+    // The most characters a person can type; 0 for no limit.
+    void SetMaxLength(int length);
+    void SetBorder(bool on) { setFrame(on); }
+    void SetReadOnly(bool on) { setReadOnly(on); }
+    // A typed character (Enter is 13); the handler may set it to 0 to drop it.
+    std::function<void(char& key)> OnKeyPress;
+    // key is a virtual-key code; 0 drops the key.
+    std::function<void(int& key, Shift shift)> OnKeyDown;
+    Event OnChange;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    char password_char_ = 0;
+};
+
+// A push button. A focused button is pressed by Enter as well as Space.
+class Button : public QPushButton {
+  public:
+    Button(QWidget* parent, const std::string& caption, int left, int top, int width, int height);
+    void SetCaption(const std::string& caption);
+    std::string Caption() const;
+    // The window's default button: Enter presses it wherever the focus is.
+    void SetDefault(bool on);
+    Event OnClick;
+};
+
+// A check box. Like the original platform, a change of its state by the
+// program raises OnClick just as a click does.
+class CheckBox : public QCheckBox {
+  public:
+    CheckBox(QWidget* parent, const std::string& caption, int left, int top, int width, int height);
+    void SetCaption(const std::string& caption);
+    std::string Caption() const;
+    bool Checked() const { return isChecked(); }
+    // Runs OnClick (outside Guarded: an error reaches the caller) when the
+    // state changes.
+    void SetChecked(bool checked);
+    Event OnClick;
+};
+
+// A captioned box of radio buttons, one per item, stacked from the top.
+class RadioGroup : public QGroupBox {
+  public:
+    RadioGroup(QWidget* parent, const std::string& caption, int left, int top, int width,
+               int height);
+    void SetItems(const std::vector<std::string>& items);
+    std::vector<std::string> Items() const;
+    int ItemIndex() const;  // -1 when none is chosen
+    // Runs OnClick (outside Guarded) when the choice changes.
+    void SetItemIndex(int index);
+    void SetFontColor(const QColor& colour);
+    void SetFont(const QFont& font);
+    Event OnClick;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void LayOut();
+    std::vector<QRadioButton*> buttons_;
+    QColor font_colour_;
+    bool has_font_colour_ = false;
+};
+
+// A list of text items.
+class ListBox : public QListWidget {
+  public:
+    ListBox(QWidget* parent, int left, int top, int width, int height);
+    void Clear();
+    void Add(const std::string& item);  // in its sorted place when Sorted
+    void SetItems(const std::vector<std::string>& items);
+    std::vector<std::string> Items() const;
+    int Count() const { return count(); }
+    std::string Item(int index) const;  // ListIndexError outside 0..Count()-1
+    int ItemIndex() const { return currentRow(); }
+    void SetItemIndex(int index);  // -1 clears the selection; no OnClick
+    // Keeps the items in alphabetical order, letters compared without case.
+    void SetSorted(bool on);
+    bool Sorted() const { return sorted_; }
+    void SetItemHeight(int height);
+    // Items run down the first column and on into the next ones.
+    void SetColumns(int columns);
+    void SetBorder(bool on) { setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame); }
+    // A change of the chosen item by the user (mouse or keys).
+    Event OnClick;
+    std::function<void(int& key, Shift shift)> OnKeyDown;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void ApplyItemSize(QListWidgetItem* item) const;
+    void ApplyColumns();
+    bool sorted_ = false;
+    bool setting_ = false;
+    int item_height_ = 0;
+    int columns_ = 0;
+};
+
+// A multi-line text box; its lines are the lines of the text (long lines that
+// wrap on screen stay one line).
+class Memo : public QPlainTextEdit {
+  public:
+    Memo(QWidget* parent, int left, int top, int width, int height);
+    std::vector<std::string> Lines() const;
+    void SetLines(const std::vector<std::string>& lines);
+    void AddLine(const std::string& line);
+    void Clear() { clear(); }
+    std::string Text() const;
+    void SetText(const std::string& text);
+    void SetReadOnly(bool on) { setReadOnly(on); }
+    void SetBorder(bool on) { setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame); }
+    void SetWordWrap(bool on);
+};
+
+// A grid of text cells addressed column first, as Cell(col, row). The first
+// FixedRows rows are headings that stay in view (one fixed row at most).
+class StringGrid : public QTableWidget {
+  public:
+    StringGrid(QWidget* parent, int left, int top, int width, int height);
+    void SetColCount(int count);
+    int ColCount() const { return columnCount(); }
+    void SetRowCount(int count);  // fixed rows included
+    int RowCount() const;
+    void SetFixedRows(int count);  // 0 or 1
+    int FixedRows() const { return fixed_rows_; }
+    void SetCell(int col, int row, const std::string& text);
+    std::string Cell(int col, int row) const;
+    void SetColWidth(int col, int width) { setColumnWidth(col, width); }
+    void SetDefaultRowHeight(int height);
+    void SetColors(const QColor& cells, const QColor& fixed_cells, const QColor& text);
+    std::function<void(char& key)> OnKeyPress;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    QTableWidgetItem* ItemAt(int col, int row) const;
+    int fixed_rows_ = 0;
+};
+
+class ProgressBar : public QProgressBar {
+  public:
+    ProgressBar(QWidget* parent, int left, int top, int width, int height);
+    void SetMin(int value) { setMinimum(value); }
+    void SetMax(int value) { setMaximum(value); }
+    void SetPosition(int value) { setValue(value); }
+    int Min() const { return minimum(); }
+    int Max() const { return maximum(); }
+    int Position() const { return value(); }
+};
+
+class GroupBox : public QGroupBox {
+  public:
+    GroupBox(QWidget* parent, const std::string& caption, int left, int top, int width, int height);
+    void SetCaption(const std::string& caption);
+    std::string Caption() const;
+};
+
+// An edit box with its caption label just above it.
+class LabeledEdit : public Edit {
+  public:
+    LabeledEdit(QWidget* parent, const std::string& caption, int left, int top, int width,
+                int height);
+    Label& EditLabel() { return label_; }
+
+  protected:
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    void PlaceLabel();
+    Label label_;
+};
+
+// A repeating timer; its event runs inside Guarded.
+class Timer : public QObject {
+  public:
+    explicit Timer(QObject* parent, int interval_ms = 1000, bool enabled = true);
+    void SetInterval(int interval_ms);
+    int Interval() const { return timer_.interval(); }
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return timer_.isActive(); }
+    Event OnTimer;
+
+  private:
+    QTimer timer_;
+};
+
+// A popup menu item whose choice runs handler inside Guarded.
+QAction* AddMenuItem(QMenu& menu, const std::string& caption, const Event& handler);
+
 }  // namespace platform
