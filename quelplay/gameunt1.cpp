@@ -64,21 +64,18 @@ TForm1::TForm1()
     Button5->OnClick = [this] { Button5Click(); };
     Button4->OnClick = [this] { Button4Click(); };
 
-#ifdef QUEL_HAVE_MEDIA
     music = new platform::MediaPlayer(this);
-    music->OnNotify = [this] { musicNotify(); };
-#endif
+    QObject::connect(music, &platform::MediaPlayer::Notify, this,
+                     [this] { platform::Guarded([this] { musicNotify(); }); });
     SetIcon(QIcon(QPixmap::fromImage(assets::WindowPicture("quelplay.png").Image())));
 }
 
 void TForm1::FormShow() {
-#ifdef QUEL_HAVE_MEDIA
     // The track is taken from the working folder, not the game folder; when it
     // cannot be opened the error box ends this handler here.
     music->SetFileName(kTitleTrack);
     music->Open();
     music->Play();
-#endif
     if (!platform::FileExists(PlayerStorePath())) {
         ClearPlayerStore();
         SavePlayerStore();
@@ -86,12 +83,10 @@ void TForm1::FormShow() {
 }
 
 void TForm1::musicNotify() {
-#ifdef QUEL_HAVE_MEDIA
     if (music->Position() == music->Length()) {
         music->Rewind();
         music->Play();
     }
-#endif
 }
 
 void TForm1::Button1Click() {

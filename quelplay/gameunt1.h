@@ -5,12 +5,8 @@
 #include <memory>
 
 #include "platform/controls.h"
-#include "platform/picture.h"
-
-#if __has_include("platform/media.h")
 #include "platform/media.h"
-#define QUEL_HAVE_MEDIA 1
-#endif
+#include "platform/picture.h"
 
 class TForm1 : public platform::Form {
   public:
@@ -23,9 +19,7 @@ class TForm1 : public platform::Form {
     platform::Button* Button3;
     platform::Button* Button5;
     platform::Button* Button4;
-#ifdef QUEL_HAVE_MEDIA
     platform::MediaPlayer* music;
-#endif
 
     void Button1Click();
     void Button2Click();

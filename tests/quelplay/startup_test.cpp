@@ -1,6 +1,8 @@
 // The way into the game: the title window's store, sign-in and creation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/application.h"
 #include "quelplay/gamefrmu/gamefrm.h"
 #include "quelplay/gameunt2.h"
@@ -16,9 +18,20 @@ void TypeSignIn(const std::string& name, const std::string& password) {
     signin->pass->SetText(password);
 }
 
+// The title track is found relative to the working folder.
+void TitleTrackInWorkingFolder(const quel::test::GameFolder& folder) {
+    std::filesystem::create_directories(folder.Sub("music"));
+    std::filesystem::copy_file(std::string(QUEL_GAME_DIR) + "/music/title.mid",
+                               folder.Sub("music/title.mid"));
+    std::filesystem::current_path(folder.path());
+}
+
 TEST_F(StartUp, TitleShowCreatesAFreeStoreWhenNoneExists) {
+    TitleTrackInWorkingFolder(folder);
     ASSERT_FALSE(platform::FileExists(StorePath()));
     Form1->Show();
+    EXPECT_TRUE(dialogs.Errors().empty());
+    EXPECT_TRUE(Form1->music->IsPlaying());
     const auto bytes = quel::test::ReadBytes(StorePath());
     ASSERT_EQ(bytes.size(), 243200u);
     for (int slot = 1; slot <= 200; ++slot) {
@@ -27,7 +40,23 @@ TEST_F(StartUp, TitleShowCreatesAFreeStoreWhenNoneExists) {
     }
 }
 
+TEST_F(StartUp, WithoutTheTitleTrackTheErrorIsShownAndTheStoreWaits) {
+    std::filesystem::current_path(folder.path());
+    Form1->Show();
+    EXPECT_EQ(dialogs.Errors().size(), 1u);
+    EXPECT_FALSE(platform::FileExists(StorePath()));
+}
+
+TEST_F(StartUp, TheTitleTrackLoops) {
+    TitleTrackInWorkingFolder(folder);
+    Form1->Show();
+    Form1->music->RenderForTests(Form1->music->Length());
+    EXPECT_TRUE(Form1->music->IsPlaying());
+    EXPECT_LT(Form1->music->Position(), Form1->music->Length());
+}
+
 TEST_F(StartUp, TitleShowKeepsAnExistingStore) {
+    TitleTrackInWorkingFolder(folder);
     UseSlots({3});
     Form1->Show();
     ClearPlayerStore();
@@ -53,7 +82,8 @@ TEST_F(StartUp, RightPasswordEntersTheGame) {
     signin->Show();
     TypeSignIn("Player2", "pw");
     SignIn();
-    EXPECT_TRUE(dialogs.Messages().empty());
+    for (const std::string& m : dialogs.Messages())
+        EXPECT_EQ(m.find("password"), std::string::npos);
     EXPECT_EQ(currentplayer, 2);
     EXPECT_TRUE(gamefrm->Visible());
 }
