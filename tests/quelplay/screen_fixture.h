@@ -1,0 +1,74 @@
+// A small world in memory and on disk for the screen tests: objects, a map,
+// pictures of solid colours, and the game windows on the offscreen platform.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <string>
+
+#include "common/test_support.h"
+#include "platform/files.h"
+#include "quelplay/formats/records.h"
+#include "quelplay/gamefrmu/world.h"
+#include "quelplay/gameunt1_store.h"
+
+namespace quel::test {
+
+struct ObjectFlags {
+    bool passable = false;
+    bool passableonboat = false;
+    bool warp = false;
+    bool largetile = false;
+    bool transparent = false;
+    bool underneath = false;
+};
+
+inline void SetObject(int number, const std::string& name, ObjectFlags flags,
+                      const std::string& picture = "", const std::string& data = "NO DATA") {
+    TWorldObject& o = worldobjects[number];
+    o.passable = flags.passable;
+    o.passableonboat = flags.passableonboat;
+    o.warp = flags.warp;
+    o.largetile = flags.largetile;
+    o.transparent = flags.transparent;
+    o.underneath = flags.underneath;
+    o.objectname = name;
+    o.picturefile = picture;
+    o.objectdata = data;
+}
+
+// Every square shows object and carries "NO DATA"; the ground is object.
+inline void FillMap(int object) {
+    for (int x = 1; x <= 20; ++x) {
+        for (int y = 1; y <= 16; ++y) {
+            TMapTile& t = mapdata.tiles[x][y];
+            t.tileobject = object;
+            t.data = "NO DATA";
+            t.x = 0;
+            t.y = 0;
+            t.map.Clear();
+        }
+    }
+    mapdata.defaulttile = object;
+}
+
+inline void UsePlayerSlot(int slot = 1) {
+    currentplayer = slot;
+    players[slot].name = "Tester";
+    players[slot].level = 1;
+}
+
+// A picture of width x height in colour fill, whose bottom-left pixel is
+// corner (the transparent colour of a bitmap).
+inline void WritePicture(const std::string& path, int width, int height, QColor fill,
+                         QColor corner) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(fill);
+    image.setPixelColor(0, height - 1, corner);
+    image.save(QString::fromStdString(path), "BMP");
+}
+inline void WritePicture(const std::string& path, int width, int height, QColor fill) {
+    WritePicture(path, width, height, fill, fill);
+}
+
+}  // namespace quel::test
