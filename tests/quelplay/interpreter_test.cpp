@@ -189,6 +189,20 @@ TEST_F(InterpreterTest, SelfNestingCaseInAFileIsReportedWithItsLine) {
                                        ", has an error at line 2, please check!"});
 }
 
+// A start-up script that enters its own map runs itself again at every entry;
+// the same bound ends that chain with an error of the action.
+void EnterAgain(const std::string&, const std::string&, const std::string&, const std::string&) {
+    RunStartScript();  // what entering the map ends with
+}
+
+TEST_F(InterpreterTest, StartScriptEnteringItsOwnMapIsBounded) {
+    ASSERT_TRUE(SetCommandRoutine("ENTERMAP", EnterAgain));
+    mapdata.startscript[1] = "WARP here";
+    mapdata.startscript[2] = "MSG never";
+    EXPECT_THROW(RunStartScript(), platform::Error);
+    EXPECT_TRUE(ran.empty());
+}
+
 TEST_F(InterpreterTest, StartScriptRunsNonEmptyLinesAndRaises) {
     mapdata.startscript[1] = "";
     mapdata.startscript[2] = "MSG two";
