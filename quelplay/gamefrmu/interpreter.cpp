@@ -21,6 +21,7 @@ int32_t ifdepth = 0;
 namespace {
 
 int scriptfiledepth = 0;  // script files open through EXTERNAL right now
+int commanddepth = 0;     // commands running right now, one inside the other
 
 void CASE(const std::string& a, const std::string& b, const std::string& line, const std::string&) {
     // Exact comparison, case included; quotes only group words in the outer
@@ -127,13 +128,17 @@ CommandRow* FindRow(std::string_view word) {
     return nullptr;
 }
 
-// Counts the script files open through EXTERNAL for the life of one level.
+// Counts one level (a script file open through EXTERNAL, a running command)
+// for its life.
 class DepthGuard {
-  public:
-    DepthGuard() { ++scriptfiledepth; }
-    ~DepthGuard() { --scriptfiledepth; }
+public:
+    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& depth_;
 };
 
 }  // namespace
@@ -155,7 +160,14 @@ void ExecuteCommand(std::string_view command, const std::string& arg1, const std
     const std::string word = platform::UpperCase(command);
     if (!skipping && !seekinglabel) {
         const CommandRow* row = FindRow(word);
-        if (row != nullptr && row->routine != nullptr) row->routine(arg1, arg2, arg3, arg4);
+        if (row != nullptr && row->routine != nullptr) {
+            if (commanddepth >= kMaxCommandDepth) {
+                throw platform::Error("Script commands nested more than " +
+                                      platform::IntToStr(kMaxCommandDepth) + " deep");
+            }
+            DepthGuard depth(commanddepth);
+            row->routine(arg1, arg2, arg3, arg4);
+        }
     }
     if (skipping && word == "ENDIF") {
         --ifdepth;
@@ -187,9 +199,9 @@ void RunScriptFile(const std::string& name) {
                               " is missing or unable to be accessed");
         return;
     }
-    DepthGuard depth;
+    DepthGuard depth(scriptfiledepth);
     platform::TextReader file;
-    uint16_t linenumber = 0;  // wraps after 65535 like the original counter
+    uint16_t linenumber = 0;  // after 65535 it starts again at 0
     try {
         file.Open(*found);
         std::string line;

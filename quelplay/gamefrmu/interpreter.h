@@ -50,3 +50,8 @@ CommandRoutine GetCommandRoutine(std::string_view keyword);
 // Deepest nesting of script files through EXTERNAL; one more is an error of the
 // line that asked for it.
 inline constexpr int kMaxScriptFileDepth = 32;
+// Deepest nesting of commands inside commands (CASE, a chosen entry, the lines
+// of a script file); one more is an error of the line that asked for it. A
+// line can name itself through a variable, which would otherwise nest without
+// end.
+inline constexpr int kMaxCommandDepth = 256;

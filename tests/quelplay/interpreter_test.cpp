@@ -169,6 +169,40 @@ TEST_F(InterpreterTest, ErrorInNestedCasePassesUp) {
     EXPECT_THROW(RunScriptLine("CASE 1 1 \"GOLD many\""), platform::ConvertError);
 }
 
+// A line that names itself through a variable (a typed answer, an object's
+// data) nests through CASE without end; the nesting is bounded and the excess
+// is an error of the line, not a crash.
+TEST_F(InterpreterTest, SelfNestingCaseIsBounded) {
+    numberedvars[0] = "CASE 1 1 %1%";
+    EXPECT_THROW(RunScriptLine("CASE 1 1 %1%"), platform::Error);
+    RunScriptLine("MSG after");
+    EXPECT_EQ(ran, std::vector<std::string>{"after"});
+}
+
+TEST_F(InterpreterTest, SelfNestingCaseInAFileIsReportedWithItsLine) {
+    numberedvars[0] = "CASE 1 1 %1%";
+    WriteScript("loop.txt", "MSG one\r\nCASE 1 1 %1%\r\nMSG three\r\n");
+    Run({"EXTERNAL loop.txt", "MSG after"});
+    EXPECT_EQ(ran, (std::vector<std::string>{"one", "after"}));
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{"The External Script File: " + ScriptPath("loop.txt") +
+                                       ", has an error at line 2, please check!"});
+}
+
+// A start-up script that enters its own map runs itself again at every entry;
+// the same bound ends that chain with an error of the action.
+void EnterAgain(const std::string&, const std::string&, const std::string&, const std::string&) {
+    RunStartScript();  // what entering the map ends with
+}
+
+TEST_F(InterpreterTest, StartScriptEnteringItsOwnMapIsBounded) {
+    ASSERT_TRUE(SetCommandRoutine("ENTERMAP", EnterAgain));
+    mapdata.startscript[1] = "WARP here";
+    mapdata.startscript[2] = "MSG never";
+    EXPECT_THROW(RunStartScript(), platform::Error);
+    EXPECT_TRUE(ran.empty());
+}
+
 TEST_F(InterpreterTest, StartScriptRunsNonEmptyLinesAndRaises) {
     mapdata.startscript[1] = "";
     mapdata.startscript[2] = "MSG two";
