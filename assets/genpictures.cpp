@@ -40,6 +40,31 @@ QImage Blank(int w, int h, QColor fill) {
     return img;
 }
 
+// A picture to be keyed: drawn with antialiasing on a clear background, then
+// flattened so every pixel is either fully its colour or the key colour, with
+// no pink fringe where an edge was blended.
+QImage Canvas(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    return img;
+}
+QImage Flatten(const QImage& argb) {
+    QImage out(argb.size(), QImage::Format_RGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            line[x] = qAlpha(in[x]) >= 128
+                          ? (qRgb(qRed(in[x]), qGreen(in[x]), qBlue(in[x])) == kKey.rgb()
+                                 ? qRgb(254, 0, 254)
+                                 : qRgb(qRed(in[x]), qGreen(in[x]), qBlue(in[x])))
+                          : kKey.rgb();
+        }
+    }
+    out.setPixelColor(0, out.height() - 1, kKey);
+    return out;
+}
+
 void Save(const QImage& img, const QString& path, const char* format, int quality = -1) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!img.save(path, format, quality)) {
@@ -261,7 +286,7 @@ void TitlePicture() {
 // A tall tower with a banner and an ivy vine, to stand behind the title
 // window's buttons on their right.
 void DecorationPicture() {
-    QImage img = Blank(264, 511, kKey);
+    QImage img = Canvas(264, 511);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QRectF tower(150, 120, 84, 391);
@@ -336,6 +361,7 @@ void DecorationPicture() {
         at = next;
     }
     p.end();
+    img = Flatten(img);
     Grain(img, 5, 31, &kKey);
     img.setPixelColor(0, img.height() - 1, kKey);
     SaveWindow(img, "decoration.bmp");
@@ -343,7 +369,7 @@ void DecorationPicture() {
 
 // A burning torch: clicking it signs in.
 void SignInPicture() {
-    QImage img = Blank(33, 97, kKey);
+    QImage img = Canvas(33, 97);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     // Handle.
@@ -374,13 +400,12 @@ void SignInPicture() {
     tongue(11, 28, QColor(250, 130, 20));
     tongue(6, 18, QColor(255, 230, 120));
     p.end();
-    img.setPixelColor(0, img.height() - 1, kKey);
-    SaveWindow(img, "signin.bmp");
+    SaveWindow(Flatten(img), "signin.bmp");
 }
 
 // The preview's first picture: a rolled scroll with a question mark.
 void DesignPicture() {
-    QImage img = Blank(30, 30, kKey);
+    QImage img = Canvas(30, 30);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 4, 0, 26);
@@ -396,8 +421,7 @@ void DesignPicture() {
     p.setFont(Font("P052", 16, true));
     p.drawText(QRectF(5, 5, 20, 20), Qt::AlignCenter, "?");
     p.end();
-    img.setPixelColor(0, 29, kKey);
-    SaveWindow(img, "design.bmp");
+    SaveWindow(Flatten(img), "design.bmp");
 }
 
 void Parchment(QImage& img, quint32 seed) {
@@ -592,20 +616,17 @@ void Beam(QImage& img, bool horizontal, int from, int thickness, int endGap) {
 }
 
 void FramePictures() {
-    QImage top = Blank(600, 43, kKey);
+    QImage top = Canvas(600, 43);
     Beam(top, true, 4, 22, 0);
-    top.setPixelColor(0, 42, kKey);
-    SaveWindow(top, "frametop.bmp");
+    SaveWindow(Flatten(top), "frametop.bmp");
     // The side beams stop short of the bottom so their bottom-left pixel stays
     // the transparent colour.
-    QImage left = Blank(43, 600, kKey);
+    QImage left = Canvas(43, 600);
     Beam(left, false, 0, 20, 4);
-    left.setPixelColor(0, 599, kKey);
-    SaveWindow(left, "frameleft.bmp");
-    QImage right = Blank(43, 600, kKey);
+    SaveWindow(Flatten(left), "frameleft.bmp");
+    QImage right = Canvas(43, 600);
     Beam(right, false, 22, 20, 4);
-    right.setPixelColor(0, 599, kKey);
-    SaveWindow(right, "frameright.bmp");
+    SaveWindow(Flatten(right), "frameright.bmp");
 }
 
 void Skull(QPainter& p, QPointF c, double s) {
@@ -658,7 +679,7 @@ void DeathPicture() {
 }
 
 void Crosshair() {
-    QImage img = Blank(30, 30, kKey);
+    QImage img = Canvas(30, 30);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0, 0, 0), 3));
@@ -674,8 +695,7 @@ void Crosshair() {
     p.drawLine(1, 15, 11, 15);
     p.drawLine(19, 15, 29, 15);
     p.end();
-    img.setPixelColor(0, 29, kKey);
-    SaveWindow(img, "crosshair.bmp");
+    SaveWindow(Flatten(img), "crosshair.bmp");
 }
 
 // A round gold medallion with a letter, one for each program.
@@ -799,6 +819,61 @@ void PlayerPictures() {
     for (int i = 0; i < 6; ++i) SaveGame(Person(figures[i]), names[i]);
 }
 
+// A four-legged beast in profile, for the sample world's monsters.
+QImage Beast(QColor body, QColor belly, double size, bool longTail) {
+    QImage img = Canvas(30, 30);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor outline(30, 18, 10);
+    p.setPen(QPen(outline, 1));
+    p.setBrush(body.darker(120));
+    const double base = 25;
+    for (double lx : {9.0, 12.0, 19.0, 22.0})
+        p.drawRect(QRectF(lx * size + (1 - size) * 15, base - 5, 2, 6));
+    QRectF torso(5 + (1 - size) * 10, base - 12 * size - 4, 20 * size, 11 * size);
+    QLinearGradient g(torso.topLeft(), torso.bottomLeft());
+    g.setColorAt(0, body);
+    g.setColorAt(1, belly);
+    p.setBrush(g);
+    p.drawEllipse(torso);
+    // Head with an ear and a snout.
+    QPointF head(torso.right() + 1, torso.top() + 3);
+    p.drawEllipse(head, 5 * size + 1, 4 * size + 1);
+    QPolygonF ear;
+    ear << head + QPointF(-3, -3) << head + QPointF(-1, -9 * size) << head + QPointF(1, -3);
+    p.drawPolygon(ear);
+    p.drawEllipse(head + QPointF(4 * size + 1, 1), 2.5, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(220, 30, 20));
+    p.drawEllipse(head + QPointF(1, -1), 1, 1);
+    // Tail.
+    p.setPen(QPen(body.darker(140), longTail ? 1.5 : 3, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath tail;
+    tail.moveTo(torso.left() + 1, torso.center().y());
+    tail.cubicTo(torso.left() - 4, torso.top(), torso.left() - 3, torso.top() - 6, torso.left() - 1,
+                 longTail ? torso.top() - 8 : torso.top() - 3);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tail);
+    p.end();
+    img = Flatten(img);
+    Grain(img, 4, 700 + body.red(), &kKey);
+    return img;
+}
+
+void MonsterPictures() {
+    SaveGame(Beast(QColor(120, 100, 90), QColor(190, 170, 150), 0.8, true), "rat.bmp");
+    SaveGame(Beast(QColor(110, 110, 120), QColor(200, 200, 200), 1.0, false), "wolf.bmp");
+    Figure goblin{QColor(110, 170, 60),
+                  QColor(40, 30, 20),
+                  QColor(120, 80, 40),
+                  QColor(60, 40, 20),
+                  QColor(80, 60, 40),
+                  false,
+                  0,
+                  false};
+    SaveGame(Person(goblin), "goblin.bmp");
+}
+
 void DefaultPicture() {
     QImage img = Blank(30, 30, QColor(120, 110, 100));
     QPainter p(&img);
@@ -877,7 +952,7 @@ void WaterTile() {
 
 // Items lie on the ground: transparent pictures drawn over the ground square.
 void ClothTile() {
-    QImage img = Blank(30, 30, kKey);
+    QImage img = Canvas(30, 30);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QPolygonF shirt;
@@ -893,12 +968,11 @@ void ClothTile() {
     p.setPen(QPen(QColor(110, 80, 40), 1, Qt::DashLine));
     p.drawLine(QPointF(15, 8), QPointF(15, 24));
     p.end();
-    img.setPixelColor(0, 29, kKey);
-    SaveGame(img, "tiles/cloth.bmp");
+    SaveGame(Flatten(img), "tiles/cloth.bmp");
 }
 
 void StickTile() {
-    QImage img = Blank(30, 30, kKey);
+    QImage img = Canvas(30, 30);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(50, 28, 8), 5, Qt::SolidLine, Qt::RoundCap));
@@ -908,8 +982,7 @@ void StickTile() {
     p.setPen(QPen(QColor(60, 110, 30), 2));
     p.drawLine(QPointF(17, 13), QPointF(21, 16));
     p.end();
-    img.setPixelColor(0, 29, kKey);
-    SaveGame(img, "tiles/stick.bmp");
+    SaveGame(Flatten(img), "tiles/stick.bmp");
 }
 
 }  // namespace
@@ -943,6 +1016,7 @@ int main(int argc, char** argv) {
 
     PlayerPictures();
     DefaultPicture();
+    MonsterPictures();
     GroundTile();
     WallTile();
     WaterTile();

@@ -23,11 +23,11 @@ std::string InputBox(const std::string& caption, const std::string& prompt,
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
 
 struct FileDialogOptions {
-    std::string filter;  // "Quelmarch Map File (*.QVX)|*.QVX" (pairs split by '|')
-    std::string title;   // empty: the platform's default
-    std::string initial_folder;
-    std::string default_ext;         // added when the typed name has none
-    std::string file_name;           // name filled in when the dialog opens
+    std::string filter{};  // "Quelmarch Map File (*.QVX)|*.QVX" (pairs split by '|')
+    std::string title{};   // empty: the platform's default
+    std::string initial_folder{};
+    std::string default_ext{};       // added when the typed name has none
+    std::string file_name{};         // name filled in when the dialog opens
     bool must_exist = false;         // open dialogs that refuse a missing file
     bool confirm_overwrite = false;  // save dialogs: ask before replacing a file
 };

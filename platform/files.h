@@ -23,7 +23,8 @@ std::string ProgramFolder();
 
 // --- Names ----------------------------------------------------------------
 // folder + exactly one separator + relative, where relative may be written with
-// "\" or "/" and may start with a separator ("\DATA\crunch.dat").
+// "\" or "/" and may start with a separator ("\DATA\crunch.dat"). An empty
+// folder gives relative alone.
 std::string JoinPath(std::string_view folder, std::string_view relative);
 // Every "\" becomes "/".
 std::string ToNativeSeparators(std::string_view path);
@@ -36,6 +37,8 @@ std::string FolderPart(std::string_view path);
 bool StaysInside(std::string_view relative);
 
 // --- Finding files ----------------------------------------------------------
+// Every routine below that takes a path finds an existing file or folder
+// whatever the case of its letters; callers need not resolve first.
 // The existing path that matches path when letters are compared without regard
 // to case, folder by folder; an exact match is preferred. Uses a cached index
 // of each folder that is refreshed when the folder changes.
@@ -46,6 +49,8 @@ std::string ResolveForWrite(std::string_view path);
 bool FileExists(std::string_view path);       // a regular file
 bool DirectoryExists(std::string_view path);  // a folder
 bool DeleteFile(std::string_view path);
+// Never replaces an existing file (false then), as on the original platform;
+// a change of letter case only is allowed.
 bool RenameFile(std::string_view from, std::string_view to);
 
 // --- Time stamps ------------------------------------------------------------
@@ -77,7 +82,9 @@ size_t ReadBlock(std::string_view path, void* buffer, size_t size, ShortRead rul
 void WriteBlock(std::string_view path, const void* data, size_t size);
 // Replaces the file as a whole: writes a temporary file in the same folder,
 // optionally flushes it to disk, and renames it over the old one, so a reader
-// sees either the old or the new content, never a mixture. Throws IoError.
+// sees either the old or the new content, never a mixture. An existing file's
+// permissions carry over. Throws IoError; when the folder refuses the rename,
+// its text says so and the old file is left as it was.
 void ReplaceFile(std::string_view path, const void* data, size_t size, bool flush_to_disk);
 
 // --- Text files (Windows-1252 bytes, CR LF written, CR LF or LF read) -------
@@ -110,7 +117,8 @@ void WriteTextLines(std::string_view path, const std::vector<std::string>& lines
 // An exclusive POSIX fcntl lock on a lock file inside folder, held for the life
 // of the object; works between processes and over network file systems. The
 // constructor blocks until the lock is had. Throws IoError when the lock file
-// cannot be created (missing folder, for instance).
+// cannot be created (missing folder, for instance). A second lock on the same
+// folder within one program does not wait; the lock goes with the last one.
 class FolderLock {
 public:
     explicit FolderLock(std::string_view folder);

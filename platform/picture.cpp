@@ -10,9 +10,9 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 // jpeglib.h needs <cstdio> before it, and jerror.h needs jpeglib.h.
@@ -21,6 +21,7 @@
 #include <jerror.h>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 
 namespace platform {
 
@@ -227,11 +228,10 @@ Picture Picture::Load(std::string_view path) {
     if (!bitmap && !icon && !jpeg) {
         throw PictureError("Unknown picture file extension (." + ExtensionOf(path) + ")");
     }
-    std::string file(path);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        throw IoError(IoError::FileNotFound, file);
-    }
+    // Worlds made on Windows name their pictures in any letter case.
+    const std::optional<std::string> found = ResolveExisting(path);
+    if (!found || !FileExists(*found)) throw IoError(IoError::FileNotFound, std::string(path));
+    const std::string& file = *found;
     if (jpeg) return Picture(LoadJpeg(file));
     if (icon) return Picture(LoadWithQt(file, "ico", "Icon image is not valid"));
     return Picture(LoadWithQt(file, "bmp", "Bitmap image is not valid"));

@@ -118,23 +118,14 @@ bool Locked(Body body) {
     return true;
 }
 
-int lock_depth = 0;
-std::unique_ptr<platform::FolderLock> folder_lock;
-
 }  // namespace
 
 PlayerStoreLock::PlayerStoreLock() {
-    if (lock_depth == 0) {
-        const std::string data = DataFolderPath();
-        folder_lock =
-            std::make_unique<platform::FolderLock>(platform::ResolveExisting(data).value_or(data));
-    }
-    ++lock_depth;
+    const std::string data = DataFolderPath();
+    lock_ = std::make_unique<platform::FolderLock>(platform::ResolveExisting(data).value_or(data));
 }
 
-PlayerStoreLock::~PlayerStoreLock() {
-    if (--lock_depth == 0) folder_lock.reset();
-}
+PlayerStoreLock::~PlayerStoreLock() = default;
 
 std::string GetProgramFolder() {
     return platform::ProgramFolder();

@@ -62,9 +62,8 @@ bool SavePlayer(int32_t slot);
 bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view password,
                       std::string_view gender, std::string_view picture);
 
-// Holds the DATA folder's lock for the player store while it lives. Nested
-// holders in one program share the one lock (a POSIX lock would be dropped by
-// the inner holder's release). Code that changes the store outside the
+// Holds the DATA folder's lock for the player store while it lives; nested
+// holders in one program share the one lock. Code that changes the store outside the
 // operations above (the day change) holds one around its refresh and save.
 // Throws platform::IoError when the lock cannot be had (DATA missing, ...).
 class PlayerStoreLock {
@@ -73,6 +72,9 @@ class PlayerStoreLock {
     ~PlayerStoreLock();
     PlayerStoreLock(const PlayerStoreLock&) = delete;
     PlayerStoreLock& operator=(const PlayerStoreLock&) = delete;
+
+  private:
+    std::unique_ptr<platform::FolderLock> lock_;
 };
 
 // Whether saves wait until the store is on the disk before replacing the old

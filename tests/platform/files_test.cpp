@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -413,6 +414,20 @@ TEST(ReplaceFile, FailuresLeaveTheOldFileAlone) {
               platform::IoError::AccessDenied);
     EXPECT_TRUE(fs::is_directory(dir.Sub("Folder")));
     EXPECT_TRUE(fs::is_empty(dir.Sub("Folder")));
+}
+
+TEST(ReplaceFile, AFolderThatRefusesNewFilesKeepsTheOldOne) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser may write anywhere";
+    TempDir dir;
+    std::string folder = dir.MakeDir("Data");
+    std::string path = folder + "/crunch.dat";
+    WriteText(path, "old");
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    int code = IoCodeOf([&] { platform::ReplaceFile(path, "new!", 4, true); });
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(code, platform::IoError::AccessDenied);
+    EXPECT_EQ(quel::test::ReadBytes(path), std::vector<char>({'o', 'l', 'd'}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 // --- Text files -------------------------------------------------------------------

@@ -275,6 +275,14 @@ TEST(PictureLoad, MissingFileIsFileNotFound) {
     }
 }
 
+TEST(PictureLoad, FindsFileWhateverItsLetterCase) {
+    TempDir dir;
+    dir.MakeDir("Tiles");
+    quel::test::WriteBytes(dir.Sub("Tiles/Grass.Bmp"), Rgb24Bitmap());
+    const Picture picture = Picture::Load(dir.Sub("TILES/grass.bmp"));
+    EXPECT_EQ(picture.Width(), kW);
+}
+
 TEST(PictureLoad, UnknownExtensionWinsOverMissingFile) {
     TempDir dir;
     EXPECT_THROW(Picture::Load(dir.Sub("missing.wmf")), platform::PictureError);

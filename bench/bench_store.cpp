@@ -1,0 +1,114 @@
+// The player store save that ends every key press, and the monster database
+// load of sign-in, each beside its floor: the same bytes moved raw.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "quelplay/formats/worldfiles.h"
+#include "quelplay/gamefrmu/world.h"
+#include "quelplay/gameunt1_store.h"
+
+namespace {
+
+// A game folder of its own under the system's temporary folder, on the same
+// file system the tests use.
+struct BenchFolder {
+    std::string path;
+    BenchFolder() {
+        std::string templ = (std::filesystem::temp_directory_path() / "quel-bench-XXXXXX").string();
+        path = ::mkdtemp(templ.data());
+        std::filesystem::create_directories(path + "/DATA");
+        platform::SetProgramFileForTests(path + "/quelplay");
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+BenchFolder& Folder() {
+    static BenchFolder folder;
+    return folder;
+}
+
+void BM_SavePlayer(benchmark::State& state) {
+    Folder();
+    RefreshPlayerStore();
+    currentplayer = 1;
+    for (auto _ : state) {
+        players[1].goldinhand = players[1].goldinhand + 1;
+        SavePlayer(1);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPlayerStoreBytes));
+}
+
+// The floor of a save: one atomic replace of the same bytes, same flush.
+void BM_SavePlayerFloor(benchmark::State& state) {
+    const bool flush = state.range(0) != 0;
+    const std::string path = Folder().path + "/DATA/floor.dat";
+    std::vector<char> bytes(kPlayerStoreBytes, 'x');
+    for (auto _ : state) {
+        bytes[0]++;
+        platform::ReplaceFile(path, bytes.data(), bytes.size(), flush);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPlayerStoreBytes));
+}
+
+void WriteMonsterFile() {
+    static bool written = false;
+    if (written) return;
+    static TMonsterTable table;
+    SaveMonsterFile(Folder().path + "/mondb.dat", table);
+    written = true;
+}
+
+void BM_LoadMonsterFile(benchmark::State& state) {
+    WriteMonsterFile();
+    for (auto _ : state) {
+        LoadMonsterFile();
+        benchmark::DoNotOptimize(monsterdb[1000].hp);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kMonsterFileBytes));
+}
+
+// The floor of the load: open, one read of 12,700,000 bytes, close.
+void BM_LoadMonsterFileFloor(benchmark::State& state) {
+    WriteMonsterFile();
+    const std::string path = Folder().path + "/mondb.dat";
+    static std::vector<char> buffer(kMonsterFileBytes);
+    for (auto _ : state) {
+        int fd = ::open(path.c_str(), O_RDONLY);
+        size_t got = 0;
+        while (got < buffer.size()) {
+            ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kMonsterFileBytes));
+}
+
+}  // namespace
+
+BENCHMARK(BM_SavePlayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SavePlayerFloor)
+    ->Arg(kFlushPlayerStore ? 1 : 0)
+    ->ArgName("flush")
+    ->Unit(benchmark::kMicrosecond);
+// The other flush policy, to show what flushing costs per save.
+BENCHMARK(BM_SavePlayerFloor)
+    ->Arg(kFlushPlayerStore ? 0 : 1)
+    ->ArgName("flush")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadMonsterFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadMonsterFileFloor)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,15 @@
+// The inn window: one button that leads back to the game.
+#pragma once
+
+#include "platform/controls.h"
+
+class Tinnfrm : public platform::Form {
+  public:
+    Tinnfrm();
+
+    platform::Button* Button1;
+
+    void Button1Click();
+};
+
+extern Tinnfrm* innfrm;

@@ -1,0 +1,20 @@
+// The game's entry: the windows, the random generator, the day change, then
+// the message loop with the title window.
+#include <QApplication>
+
+#include "platform/application.h"
+#include "platform/random.h"
+#include "quelplay/gamefrmu/daychange.h"
+#include "quelplay/gamefrmu/gamefrm.h"
+#include "quelplay/gameunt1.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    platform::SetTitle("Quelmarch");
+    CreateGameWindows();
+    gamefrm->SetDoubleBuffered(true);
+    platform::Randomize();
+    // Its message comes before the title window.
+    platform::Guarded(DayChange);
+    return platform::Run();
+}

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+using platform::DialogScript;
+using Kind = DialogScript::Kind;
+
+TEST(DialogScript, AnswersTheBoxesInOrderAndRecordsThem) {
+    platform::SetTitle("Quelmarch");
+    DialogScript script;
+    script.Type("Kiv").Cancel().Ok().Choose("/worlds/a.QVX");
+
+    EXPECT_EQ(platform::InputBox("Send Gold", "How much?", "0"), "Kiv");
+    EXPECT_FALSE(platform::AskYesNo("Delete?", "Monster"));
+    EXPECT_TRUE(platform::AskYesNo("Really?"));
+    EXPECT_EQ(platform::OpenFileDialog({.filter = "Map (*.QVX)|*.QVX"}), "/worlds/a.QVX");
+    EXPECT_EQ(script.pending(), 0u);
+
+    const auto& shown = script.shown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].kind, Kind::InputBox);
+    EXPECT_EQ(shown[0].caption, "Send Gold");
+    EXPECT_EQ(shown[0].text, "How much?");
+    EXPECT_EQ(shown[1].kind, Kind::YesNo);
+    EXPECT_EQ(shown[1].caption, "Monster");
+    EXPECT_EQ(shown[2].caption, "Quelmarch");  // no caption: the application title
+    EXPECT_EQ(shown[3].kind, Kind::OpenFile);
+    EXPECT_EQ(shown[3].text, "Map (*.QVX)|*.QVX");
+}
+
+TEST(DialogScript, MessagesNeedNoAnswerAndKeepTheQueue) {
+    platform::SetTitle("Quelmarch");
+    DialogScript script;
+    script.Ok();
+    platform::ShowMessage("Hello");
+    platform::ShowErrorBox("File not found");
+    platform::ShowMessage("Bye");
+    EXPECT_EQ(script.pending(), 1u);
+    EXPECT_EQ(script.Messages(), (std::vector<std::string>{"Hello", "Bye"}));
+    EXPECT_EQ(script.Errors(), (std::vector<std::string>{"File not found."}));
+    EXPECT_EQ(script.shown()[0].caption, "Quelmarch");
+}
+
+TEST(DialogScript, StrictMessagesTakeAnAnswerEach) {
+    DialogScript script;
+    script.strict_messages = true;
+    script.Ok();
+    platform::ShowMessage("one");
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_THROW(platform::ShowMessage("two"), DialogScript::ScriptMissing);
+}
+
+TEST(DialogScript, ABoxWithNoAnswerIsRecordedAndFails) {
+    DialogScript script;
+    try {
+        platform::AskYesNo("Sure?", "Q");
+        FAIL() << "no ScriptMissing";
+    } catch (const DialogScript::ScriptMissing& missing) {
+        EXPECT_EQ(missing.shown.kind, Kind::YesNo);
+        EXPECT_EQ(missing.shown.text, "Sure?");
+    }
+    ASSERT_EQ(script.shown().size(), 1u);
+}
+
+TEST(DialogScript, InnerScriptGivesWayToTheOuterOne) {
+    DialogScript outer;
+    {
+        DialogScript inner;
+        EXPECT_EQ(DialogScript::Active(), &inner);
+    }
+    EXPECT_EQ(DialogScript::Active(), &outer);
+}
+
+TEST(InputBox, CancelAndPlainOkGiveTheDefault) {
+    DialogScript script;
+    script.Cancel().Ok().Type("");
+    EXPECT_EQ(platform::InputBox("c", "p", "0"), "0");
+    EXPECT_EQ(platform::InputBox("c", "p", "0"), "0");
+    EXPECT_EQ(platform::InputBox("c", "p", "0"), "");  // an emptied box stays empty
+}
+
+TEST(InputQuery, CancelLeavesTheValueOkSetsIt) {
+    DialogScript script;
+    script.Cancel().Type("\x89name").Ok();
+    std::string value = "old";
+    EXPECT_FALSE(platform::InputQuery("c", "p", value));
+    EXPECT_EQ(value, "old");
+    EXPECT_TRUE(platform::InputQuery("c", "p", value));
+    EXPECT_EQ(value, "\x89name");
+    EXPECT_TRUE(platform::InputQuery("c", "p", value));
+    EXPECT_EQ(value, "\x89name");
+    EXPECT_EQ(script.shown()[0].kind, Kind::InputQuery);
+}
+
+TEST(FileDialogs, ScriptedAnswersFollowTheDialogRules) {
+    DialogScript script;
+    script.Choose("/w/map").Choose("/w/map.qvx").Cancel().Ok().Ok();
+    platform::FileDialogOptions options{.filter = "Map|*.QVX", .default_ext = "QVX"};
+    EXPECT_EQ(platform::SaveFileDialog(options), "/w/map.QVX");
+    EXPECT_EQ(platform::SaveFileDialog(options), "/w/map.qvx");
+    EXPECT_EQ(platform::OpenPictureDialog(options), std::nullopt);
+    EXPECT_EQ(platform::OpenFileDialog(options), std::nullopt);  // OK with no name
+    options.file_name = "/w/start";
+    EXPECT_EQ(platform::OpenFileDialog(options), "/w/start.QVX");
+    EXPECT_EQ(script.shown()[0].kind, Kind::SaveFile);
+    EXPECT_EQ(script.shown()[2].kind, Kind::OpenPicture);
+}
+
+TEST(FileDialogs, FiltersBecomeCaseFreeNameFilters) {
+    const QStringList filters =
+        platform::FileDialogNameFilters("Quelmarch Map File (*.QVX)|*.QVX|Pictures|*.bmp;*.ico");
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_EQ(filters[0].toStdString(), "Quelmarch Map File (*.QVX) (*.[qQ][vV][xX])");
+    EXPECT_EQ(filters[1].toStdString(), "Pictures (*.[bB][mM][pP] *.[iI][cC][oO])");
+    const QRegularExpression map(QRegularExpression::wildcardToRegularExpression("*.[qQ][vV][xX]"));
+    EXPECT_TRUE(map.match("town.qvx").hasMatch());
+    EXPECT_TRUE(map.match("TOWN.QvX").hasMatch());
+    EXPECT_FALSE(map.match("town.qv").hasMatch());
+    EXPECT_TRUE(platform::FileDialogNameFilters("").isEmpty());
+    EXPECT_TRUE(platform::FileDialogNameFilters("Only a description").isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// Several programs on one folder: each test starts this test program again as
+// a child process in a role below.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/test_support.h"
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quel::test::ChildRole;
+using quel::test::StartChild;
+using quel::test::TempDir;
+using quel::test::WaitChild;
+
+constexpr size_t kSizeA = 243200;  // two full contents of different lengths,
+constexpr size_t kSizeB = 79200;   // so a short read shows as well as a mixed one
+
+std::vector<char> Content(char fill, size_t size) {
+    return std::vector<char>(size, fill);
+}
+
+// Waits for a marker file that another process makes; false after a minute.
+bool WaitForFile(const std::string& path) {
+    for (int i = 0; i < 6000; ++i) {
+        if (fs::exists(path)) return true;
+        platform::Sleep(10);
+    }
+    return false;
+}
+
+void Touch(const std::string& path) {
+    quel::test::WriteText(path, "x");
+}
+
+// Reads the file again and again until told to stop; every read must be one
+// whole content.
+ChildRole reader_role("replace-reader", [](const std::vector<std::string>& args) {
+    const std::string& path = args.at(0);
+    const std::string& ready = args.at(1);
+    const std::string& stop = args.at(2);
+    std::vector<char> buffer(kSizeA + 100);
+    long reads = 0;
+    for (;;) {
+        bool last = fs::exists(stop);
+        size_t n = 0;
+        try {
+            n = platform::ReadBlock(path, buffer.data(), buffer.size(), platform::ShortRead::Fill);
+        } catch (const platform::Error& e) {
+            std::fprintf(stderr, "read %ld failed: %s\n", reads, e.what());
+            return 3;
+        }
+        char fill = n ? buffer[0] : '?';
+        bool whole = (n == kSizeA && fill == 'A') || (n == kSizeB && fill == 'B');
+        for (size_t i = 0; whole && i < n; ++i) whole = buffer[i] == fill;
+        if (!whole) {
+            std::fprintf(stderr, "read %ld: %zu bytes, not one whole content\n", reads, n);
+            return 2;
+        }
+        if (++reads == 1) Touch(ready);
+        if (last) break;
+    }
+    std::fprintf(stderr, "%ld whole reads\n", reads);
+    return reads >= 2 ? 0 : 4;
+});
+
+TEST(ReplaceFile, AnotherProgramNeverSeesAMixedOrShortFile) {
+    TempDir dir;
+    dir.MakeDir("Data");
+    const std::vector<char> a = Content('A', kSizeA), b = Content('B', kSizeB);
+    platform::ReplaceFile(dir.Sub("Data/crunch.dat"), a.data(), a.size(), false);
+    // The child names the file in other letters, as a world made on Windows may.
+    int child = StartChild("replace-reader",
+                           {dir.Sub("DATA/CRUNCH.DAT"), dir.Sub("ready"), dir.Sub("stop")});
+    ASSERT_TRUE(WaitForFile(dir.Sub("ready")));
+    for (int i = 0; i < 400; ++i) {
+        const std::vector<char>& c = i % 2 ? a : b;
+        platform::ReplaceFile(dir.Sub("data/Crunch.dat"), c.data(), c.size(), false);
+    }
+    Touch(dir.Sub("stop"));
+    EXPECT_EQ(WaitChild(child), 0);
+    EXPECT_EQ(quel::test::FileSize(dir.Sub("Data/crunch.dat")), static_cast<long>(kSizeA));
+}
+
+// Takes the lock, says so, waits until the parent is about to ask for it,
+// then marks its release and lets go.
+ChildRole locker_role("folder-locker", [](const std::vector<std::string>& args) {
+    const std::string& folder = args.at(0);
+    platform::FolderLock lock(folder);
+    Touch(folder + "/child-locked");
+    if (!WaitForFile(folder + "/parent-waiting")) return 2;
+    // Give the parent a moment to block on the lock; the order is checked
+    // with the marker below, not with the time.
+    platform::Sleep(200);
+    Touch(folder + "/child-releasing");
+    return 0;
+});
+
+TEST(FolderLock, WaitsForTheOtherProgram) {
+    TempDir dir;
+    int child = StartChild("folder-locker", {dir.path()});
+    ASSERT_TRUE(WaitForFile(dir.Sub("child-locked")));
+    Touch(dir.Sub("parent-waiting"));
+    {
+        platform::FolderLock lock(dir.path());
+        EXPECT_TRUE(fs::exists(dir.Sub("child-releasing")));
+    }
+    EXPECT_EQ(WaitChild(child), 0);
+}
+
+// Appends numbered lines; lines of two programs must never mix.
+ChildRole appender_role("appender", [](const std::vector<std::string>& args) {
+    for (int i = 0; i < 500; ++i)
+        platform::AppendTextLine(args.at(0), args.at(1) + std::to_string(i));
+    return 0;
+});
+
+TEST(AppendTextLine, LinesOfTwoProgramsDoNotMix) {
+    TempDir dir;
+    int child = StartChild("appender", {dir.Sub("NEWS.TXT"), "child line number "});
+    for (int i = 0; i < 500; ++i)
+        platform::AppendTextLine(dir.Sub("news.txt"), "parent line " + std::to_string(i));
+    ASSERT_EQ(WaitChild(child), 0);
+    // Both may have made the file in their own letters; read what is there.
+    std::vector<std::string> lines;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        for (std::string& l : platform::ReadTextLines(e.path().string())) lines.push_back(l);
+    }
+    ASSERT_EQ(lines.size(), 1000u);
+    int parent = 0, other = 0;
+    for (const std::string& l : lines) {
+        if (l.rfind("parent line ", 0) == 0 && l.find('\r') == std::string::npos)
+            ++parent;
+        else if (l.rfind("child line number ", 0) == 0 && l.find('\r') == std::string::npos)
+            ++other;
+        else
+            ADD_FAILURE() << "mixed line: " << l;
+    }
+    EXPECT_EQ(parent, 500);
+    EXPECT_EQ(other, 500);
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The way into the game: the title window's store, sign-in and creation.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/application.h"
+#include "quelplay/gamefrmu/gamefrm.h"
+#include "quelplay/gameunt2.h"
+#include "quelplay/gameunt3.h"
+#include "tests/quelplay/startup_fixture.h"
+
+namespace {
+
+using StartUp = StartedGame;
+
+void TypeSignIn(const std::string& name, const std::string& password) {
+    signin->login->SetText(name);
+    signin->pass->SetText(password);
+}
+
+// The title track is found relative to the working folder.
+void TitleTrackInWorkingFolder(const quel::test::GameFolder& folder) {
+    std::filesystem::create_directories(folder.Sub("music"));
+    std::filesystem::copy_file(std::string(QUEL_GAME_DIR) + "/music/title.mid",
+                               folder.Sub("music/title.mid"));
+    std::filesystem::current_path(folder.path());
+}
+
+TEST_F(StartUp, TitleShowCreatesAFreeStoreWhenNoneExists) {
+    TitleTrackInWorkingFolder(folder);
+    ASSERT_FALSE(platform::FileExists(StorePath()));
+    Form1->Show();
+    EXPECT_TRUE(dialogs.Errors().empty());
+    EXPECT_TRUE(Form1->music->IsPlaying());
+    const auto bytes = quel::test::ReadBytes(StorePath());
+    ASSERT_EQ(bytes.size(), 243200u);
+    for (int slot = 1; slot <= 200; ++slot) {
+        EXPECT_EQ(players[slot].name.Get(), "[NONE]");
+        EXPECT_EQ(bytes[size_t(slot - 1) * 1216 + 18], 6);
+    }
+}
+
+TEST_F(StartUp, WithoutTheTitleTrackTheErrorIsShownAndTheStoreWaits) {
+    std::filesystem::current_path(folder.path());
+    Form1->Show();
+    EXPECT_EQ(dialogs.Errors().size(), 1u);
+    EXPECT_FALSE(platform::FileExists(StorePath()));
+}
+
+TEST_F(StartUp, TheTitleTrackLoops) {
+    TitleTrackInWorkingFolder(folder);
+    Form1->Show();
+    Form1->music->RenderForTests(Form1->music->Length());
+    EXPECT_TRUE(Form1->music->IsPlaying());
+    EXPECT_LT(Form1->music->Position(), Form1->music->Length());
+}
+
+TEST_F(StartUp, TitleShowKeepsAnExistingStore) {
+    TitleTrackInWorkingFolder(folder);
+    UseSlots({3});
+    Form1->Show();
+    ClearPlayerStore();
+    playerstoreage = {};
+    ASSERT_TRUE(RefreshPlayerStore());
+    EXPECT_EQ(players[3].name.Get(), "Player3");
+}
+
+TEST_F(StartUp, WrongPasswordKeepsTheSignInWindow) {
+    UseSlots({1});
+    signin->Show();
+    TypeSignIn("Player1", "wrong");
+    SignIn();
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{"Ain't thou player supposed to know thy password"});
+    EXPECT_TRUE(signin->Visible());
+    EXPECT_FALSE(gamefrm->Visible());
+    EXPECT_EQ(currentplayer, 0);
+}
+
+TEST_F(StartUp, RightPasswordEntersTheGame) {
+    UseSlots({1, 2});
+    signin->Show();
+    TypeSignIn("Player2", "pw");
+    SignIn();
+    for (const std::string& m : dialogs.Messages())
+        EXPECT_EQ(m.find("password"), std::string::npos);
+    EXPECT_EQ(currentplayer, 2);
+    EXPECT_TRUE(gamefrm->Visible());
+}
+
+TEST_F(StartUp, EnterInThePasswordBoxSignsInButNotOtherKeys) {
+    UseSlots({1});
+    TypeSignIn("Player1", "pw");
+    char key = 'a';
+    signin->passKeyPress(key);
+    EXPECT_EQ(currentplayer, 0);
+    key = 13;
+    signin->passKeyPress(key);
+    EXPECT_EQ(currentplayer, 1);
+}
+
+TEST_F(StartUp, NameDifferingInCaseCreatesANewPlayerWithTheNameAsTyped) {
+    UseSlots({1});
+    signin->Show();
+    TypeSignIn("PLAYER1", "pw");
+    SignIn();
+    EXPECT_FALSE(signin->Visible());
+    ASSERT_TRUE(newplayer->Visible());
+    CreateNewPlayer();
+    EXPECT_EQ(currentplayer, 2);
+    EXPECT_EQ(players[2].name.Get(), "PLAYER1");
+    EXPECT_EQ(players[2].armournum, 4);
+    EXPECT_EQ(players[2].weaponnum, 5);
+    EXPECT_TRUE(gamefrm->Visible());
+    // The record is in the file, not only in memory.
+    const auto bytes = quel::test::ReadBytes(StorePath());
+    EXPECT_EQ(std::string(&bytes[1216 + 19], 7), "PLAYER1");
+}
+
+TEST_F(StartUp, LongPasswordIsStoredCutAndOnlyItsFirstEightSignIn) {
+    TypeSignIn("Mira", "0123456789");
+    newplayer->Show();
+    CreateNewPlayer();
+    ASSERT_EQ(currentplayer, 1);
+    EXPECT_EQ(players[1].password.Get(), "01234567");
+
+    currentplayer = 0;
+    gamefrm->Hide();
+    TypeSignIn("Mira", "0123456789");
+    SignIn();
+    EXPECT_EQ(currentplayer, 0);
+    TypeSignIn("Mira", "01234567");
+    SignIn();
+    EXPECT_EQ(currentplayer, 1);
+}
+
+TEST_F(StartUp, FemaleChoiceGivesGenderFAndTheFirstFemalePicture) {
+    newplayer->Show();
+    newplayer->Gender->SetItemIndex(1);  // raises GenderClick as a click does
+    EXPECT_EQ(newplayer->playertile->Items(),
+              (std::vector<std::string>{"female1", "female2", "female3"}));
+    TypeSignIn("Eda", "x");
+    newplayer->Button1Click();
+    ASSERT_EQ(currentplayer, 1);
+    EXPECT_EQ(players[1].gender.Get(), "F");
+    EXPECT_EQ(players[1].picture.Get(), "female1.bmp");
+
+    newplayer->Gender->SetItemIndex(0);
+    EXPECT_EQ(newplayer->playertile->Items(),
+              (std::vector<std::string>{"male1", "male2", "male3"}));
+    EXPECT_EQ(newplayer->playertile->ItemIndex(), 0);
+}
+
+TEST_F(StartUp, NoRoomWhenSlotsOneTo199AreUsedEvenWithSlot200Free) {
+    ClearPlayerStore();
+    for (int s = 1; s <= 199; ++s) players[s].name = "P" + std::to_string(s);
+    ASSERT_TRUE(SavePlayerStore());
+    newplayer->Show();
+    TypeSignIn("Late", "x");
+    CreateNewPlayer();
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{
+                  "Sorry but there are too many people in the Quelmarch at the moment"});
+    EXPECT_EQ(currentplayer, -1);
+    EXPECT_TRUE(newplayer->Visible());
+    EXPECT_EQ(players[200].name.Get(), "[NONE]");
+}
+
+TEST_F(StartUp, QuickSignInUsesTheSettingAndCreatesThatPlayer) {
+    setenv("QUELMARCH_QUICK_SIGNIN", "tester", 1);
+    signin->Show();
+    signin->Label1Click();
+    ASSERT_TRUE(newplayer->Visible());
+    CreateNewPlayer();
+    EXPECT_EQ(players[1].name.Get(), "tester");
+    EXPECT_EQ(players[1].password.Get(), "tester");
+}
+
+TEST_F(StartUp, QuickSignInDefaultsToKiv) {
+    unsetenv("QUELMARCH_QUICK_SIGNIN");
+    EXPECT_EQ(QuickSignInWord(), "kiv");
+}
+
+// "[NONE]" is the mark of a free slot: neither way into the game takes it.
+class FreeSlotName : public StartedGame, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FreeSlotName, IsRefusedWithAPlainMessage) {
+    UseSlots({1});
+    TypeSignIn("[NONE]", "");
+    if (GetParam()) {
+        SignIn();
+    } else {
+        newplayer->Show();
+        CreateNewPlayer();
+    }
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_NE(dialogs.Messages()[0].find("[NONE]"), std::string::npos);
+    EXPECT_EQ(currentplayer, 0);
+    EXPECT_FALSE(gamefrm->Visible());
+    EXPECT_EQ(players[2].name.Get(), "[NONE]");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FreeSlotName, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "SignIn" : "Creation"; });
+
+TEST_F(StartUp, CreationWithoutItsWorldLeavesNoPlayerAndCanBeTriedAgain) {
+    platform::DeleteFile(folder.Sub("Quelplay.wof"));
+    UseSlots({});
+    TypeSignIn("Hopeful", "x");
+    newplayer->Show();
+    platform::Guarded([] { newplayer->Button1Click(); });
+    EXPECT_EQ(dialogs.Errors().size(), 1u);
+    EXPECT_FALSE(gamefrm->Visible());
+    EXPECT_EQ(players[1].name.Get(), "[NONE]");
+    EXPECT_EQ(currentplayer, 0);
+    const auto bytes = quel::test::ReadBytes(StorePath());
+    EXPECT_EQ(std::string(&bytes[19], 6), "[NONE]");
+}
+
+TEST_F(StartUp, CreationWithADamagedMonsterFileWritesNoRecord) {
+    quel::test::WriteBytes(folder.Sub("mondb.dat"), std::vector<char>(100, 0));
+    UseSlots({});
+    TypeSignIn("Hopeful", "x");
+    newplayer->Show();
+    platform::Guarded([] { newplayer->Button1Click(); });
+    EXPECT_EQ(dialogs.Errors().size(), 1u);
+    EXPECT_FALSE(gamefrm->Visible());
+    const auto bytes = quel::test::ReadBytes(StorePath());
+    EXPECT_EQ(std::string(&bytes[19], 6), "[NONE]");
+    // A second try after the file is mended makes exactly one player.
+    platform::DeleteFile(folder.Sub("mondb.dat"));
+    newplayer->Button1Click();
+    EXPECT_EQ(FindPlayer("Hopeful"), 1);
+    EXPECT_EQ(players[2].name.Get(), "[NONE]");
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// Writes the sample world into a game folder: the world object file
+// "Quelplay.wof", every map of Maps() as "<name>.QVX", the monster database
+// "mondb.dat", and the folders DATA, SCRIPTS and MUSIC.
+//
+// Usage: makeworld <game-folder>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "quelplay/formats/worldfiles.h"
+#include "world/world.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: makeworld <game-folder>\n");
+        return 2;
+    }
+    try {
+        const std::filesystem::path game(argv[1]);
+        for (const char* folder : {"DATA", "SCRIPTS", "MUSIC"})
+            std::filesystem::create_directories(game / folder);
+
+        auto objects = world::BuildObjects();
+        SaveWorldObjectFile((game / "Quelplay.wof").string(), *objects);
+        for (const auto& spec : world::Maps()) {
+            auto map = spec.build();
+            SaveMapFile((game / (std::string(spec.file) + ".QVX")).string(), *map);
+        }
+        auto monsters = world::BuildMonsters();
+        SaveMonsterFile((game / "mondb.dat").string(), *monsters);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "makeworld: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

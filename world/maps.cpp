@@ -1,0 +1,69 @@
+#include <cstring>
+
+#include "world/world.h"
+
+namespace world {
+
+std::unique_ptr<TMapRecord> NewMap(const std::string& mapname) {
+    auto map = std::make_unique<TMapRecord>();
+    std::memset(static_cast<void*>(map.get()), 0, sizeof(TMapRecord));
+    for (int x = 1; x <= kMapColumns; ++x) {
+        for (int y = 1; y <= kMapRows; ++y) {
+            TMapTile& t = map->tiles[x][y];
+            t.tileobject = 1;
+            t.data = "NO DATA";
+        }
+    }
+    map->objectfile = "Quelplay.wof";
+    map->mapname = mapname;
+    map->defaulttile = 1;
+    map->defaultx = -1;
+    map->defaulty = -1;
+    return map;
+}
+
+void Put(TMapRecord& map, int x, int y, const std::string& object, const std::string& data) {
+    TMapTile& t = map.tiles[x][y];
+    t.tileobject = ObjectNumber(object);
+    t.data = data;
+}
+
+namespace {
+
+// The first screen every new player enters: a walled green with a pond, and a
+// gap in the south wall.
+std::unique_ptr<TMapRecord> MainMap() {
+    auto map = NewMap("The Village Green");
+    for (int x = 1; x <= kMapColumns; ++x) {
+        Put(*map, x, 1, "Stone Wall");
+        if (x < 9 || x > 12) Put(*map, x, kMapRows, "Stone Wall");
+    }
+    for (int y = 1; y <= kMapRows; ++y) {
+        Put(*map, 1, y, "Stone Wall");
+        Put(*map, kMapColumns, y, "Stone Wall");
+    }
+    // A pond in the north-east.
+    for (int x = 13; x <= 17; ++x) {
+        for (int y = 3; y <= 6; ++y) {
+            if ((x == 13 || x == 17) && (y == 3 || y == 6)) continue;  // rounded corners
+            Put(*map, x, y, "Water");
+        }
+    }
+    // A ruined wall inside the green.
+    for (int y = 4; y <= 9; ++y) Put(*map, 6, y, "Stone Wall");
+    for (int x = 6; x <= 9; ++x) Put(*map, x, 9, "Stone Wall");
+    map->defaultx = 10;
+    map->defaulty = 12;
+    return map;
+}
+
+}  // namespace
+
+const std::vector<MapSpec>& Maps() {
+    static const std::vector<MapSpec> maps = {
+        {"main", MainMap},
+    };
+    return maps;
+}
+
+}  // namespace world

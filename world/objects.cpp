@@ -1,0 +1,81 @@
+#include <cstring>
+#include <stdexcept>
+
+#include "world/world.h"
+
+namespace world {
+
+namespace {
+
+ObjectSpec Ground(const char* name, const char* picture) {
+    ObjectSpec s{name, picture};
+    s.passable = true;
+    return s;
+}
+ObjectSpec Wall(const char* name, const char* picture) {
+    return ObjectSpec{name, picture};
+}
+ObjectSpec Water(const char* name, const char* picture) {
+    ObjectSpec s{name, picture};
+    s.passableonboat = true;
+    return s;
+}
+// Items lie on the ground and are drawn over it.
+ObjectSpec Item(const char* name, const char* picture, bool weapon, int strength) {
+    ObjectSpec s{name, picture};
+    s.passable = true;
+    s.transparent = true;
+    s.weapon = weapon;
+    s.armour = !weapon;
+    s.amount = strength;
+    return s;
+}
+
+}  // namespace
+
+const std::vector<ObjectSpec>& Objects() {
+    static const std::vector<ObjectSpec> objects = {
+        Ground("Grass", "\\tiles\\grass.bmp"),          // 1: the ground of every map
+        Wall("Stone Wall", "\\tiles\\wall.bmp"),        // 2
+        Water("Water", "\\tiles\\water.bmp"),           // 3
+        Item("CLOTH", "\\tiles\\cloth.bmp", false, 1),  // 4: a new player's armour
+        Item("STICK", "\\tiles\\stick.bmp", true, 1),   // 5: a new player's weapon
+    };
+    return objects;
+}
+
+int ObjectNumber(const std::string& name) {
+    const auto& objects = Objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (name == objects[i].name) return int(i) + 1;
+    }
+    throw std::runtime_error("no world object named " + name);
+}
+
+std::unique_ptr<WorldObjectTable> BuildObjects() {
+    auto table = std::make_unique<WorldObjectTable>();
+    std::memset(static_cast<void*>(table->Data()), 0, WorldObjectTable::Bytes());
+    const auto& objects = Objects();
+    for (int i = 1; i <= kWorldObjects; ++i) {
+        TWorldObject& o = (*table)[i];
+        if (size_t(i) > objects.size()) {
+            o.objectdata = "NO DATA";
+            o.objectname = "Untitled World Object";
+            o.picturefile = "default.bmp";
+            continue;
+        }
+        const ObjectSpec& s = objects[size_t(i) - 1];
+        o.passable = s.passable;
+        o.transparent = s.transparent;
+        o.passableonboat = s.passableonboat;
+        o.weapon = s.weapon;
+        o.armour = s.armour;
+        o.amount = s.amount;
+        o.objectdata = s.data;
+        o.objectname = s.name;
+        o.picturefile = s.picture;
+    }
+    return table;
+}
+
+}  // namespace world

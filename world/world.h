@@ -1,0 +1,62 @@
+// The sample world in source form: its world objects, its maps and its
+// monsters, built in memory and written into a game folder as the game's own
+// files.
+//
+// To add content: append objects to kObjects in objects.cpp (their numbers are
+// their places in that list, counted from 1, and must not move once maps use
+// them), add a map as a function in maps.cpp and list it in Maps(), and add
+// monsters to Monsters() in monsters.cpp.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "quelplay/formats/records.h"
+
+namespace world {
+
+// One world object of the list, with the fields a world author sets.
+struct ObjectSpec {
+    const char* name;
+    const char* picture;  // relative to the game folder, "\"-separated
+    bool passable = false;
+    bool transparent = false;
+    bool passableonboat = false;
+    bool weapon = false;
+    bool armour = false;
+    int amount = 0;
+    const char* data = "NO DATA";
+};
+
+// The objects of "Quelplay.wof", object 1 first.
+const std::vector<ObjectSpec>& Objects();
+// The number of the object of that name in Objects(); throws when missing.
+int ObjectNumber(const std::string& name);
+
+using WorldObjectTable = RangeArray<TWorldObject, 1, kWorldObjects>;
+using MonsterTable = RangeArray<TMonster, 1, kMonsterKinds>;
+
+// The whole world object file: the list, then "Untitled World Object" with the
+// default picture in every other slot.
+std::unique_ptr<WorldObjectTable> BuildObjects();
+
+// A new map as the map editor starts one: every square object 1 with "NO
+// DATA", the start script empty, no arrival square.
+std::unique_ptr<TMapRecord> NewMap(const std::string& mapname);
+// Sets one square (column 1..20, row 1..16) to an object by name.
+void Put(TMapRecord& map, int x, int y, const std::string& object,
+         const std::string& data = "NO DATA");
+
+struct MapSpec {
+    const char* file;  // base name, at most 8 characters: "<file>.QVX"
+    std::function<std::unique_ptr<TMapRecord>()> build;
+};
+const std::vector<MapSpec>& Maps();
+
+// The whole monster database: a few monsters, every other slot as the
+// monster editor's Reset Database leaves it.
+std::unique_ptr<MonsterTable> BuildMonsters();
+
+}  // namespace world
