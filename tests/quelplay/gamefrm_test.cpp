@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "quelplay/gamefrmu/drawing.h"
+#include "quelplay/gameunt1.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -105,11 +106,12 @@ TEST(GameWindow, MissingPlayerPictureEndsTheEntryInTheErrorBox) {
 }
 
 TEST(GameWindow, CloseClosesTheMainWindow) {
-    auto* title = new QWidget;
-    platform::SetMainWindow(title);
-    title->show();
+    quel::test::GameFolder folder;
+    platform::DialogScript boxes;
+    Form1 = new TForm1;
+    platform::SetMainWindow(Form1);
     GameWindow()->Close();
-    EXPECT_FALSE(title->isVisible());
+    EXPECT_TRUE(platform::ProgramClosing());
     platform::ResetClosingForTests();
 }
 
