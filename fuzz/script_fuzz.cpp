@@ -1,0 +1,134 @@
+// Feeds each line of the input through Tokenize and ExecuteCommand, with a
+// signed-in player, a map and an object table in memory and a game folder
+// holding a few script files. Errors that commands raise are the language's
+// normal failures; the fuzzer looks for crashes, undefined behaviour and hangs.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "quelplay/formats/records.h"
+#include "quelplay/gamefrmu/interpreter.h"
+#include "quelplay/gamefrmu/scriptvars.h"
+#include "quelplay/gamefrmu/world.h"
+#include "quelplay/gameunt1_store.h"
+
+namespace {
+
+// Test stand-ins for commands of other modules, so random lines reach the
+// variables: SET and INC as the language defines them, and the two flag lists.
+void Set(const std::string& a, const std::string& b, const std::string&, const std::string&) {
+    SetVar(a, b);
+}
+void Inc(const std::string& a, const std::string& b, const std::string&, const std::string&) {
+    const int64_t sum = int64_t{platform::StrToInt(GetVar(a))} + platform::StrToInt(b);
+    SetVar(a, platform::IntToStr(static_cast<int32_t>(static_cast<uint32_t>(sum))));
+}
+void SameDay(const std::string& a, const std::string& b, const std::string&, const std::string&) {
+    SetSameDayVar(a, b == "TRUE");
+}
+void EveryDay(const std::string& a, const std::string& b, const std::string&, const std::string&) {
+    SetEveryDayVar(a, b == "TRUE");
+}
+
+TPlayerRecord fixtureplayer;
+TMapRecord fixturemap;
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void MakeWorld() {
+    char folder[] = "/tmp/quelfuzzXXXXXX";
+    if (mkdtemp(folder) == nullptr) std::abort();
+    const std::string root = folder;
+    std::filesystem::create_directories(root + "/SCRIPTS/sub");
+    std::filesystem::create_directories(root + "/DATA");
+    WriteFile(root + "/SCRIPTS/a.txt", "SET 1 %NAME%\r\nINC GOLDINHAND 5\r\nEXTERNAL b.txt\r\n");
+    WriteFile(root + "/SCRIPTS/b.txt", "IF %GOLDINHAND% > 3\r\nSET CHARM 300\r\nENDIF\r\n");
+    WriteFile(root + "/SCRIPTS/self.txt", "INC 2 1\r\nEXTERNAL self.txt\r\n");
+    WriteFile(root + "/SCRIPTS/bad.txt", "SET 3 x\r\nIF q > 1\r\nSET 4 y\r\n");
+    WriteFile(root + "/SCRIPTS/sub/c.txt", "GOTO end\r\nSET 5 no\r\nLABEL END\r\n");
+    WriteFile(root + "/secret.txt", "SET NAME leaked\r\n");
+    platform::SetProgramFileForTests(root + "/quelplay");
+
+    currentplayer = 1;
+    TPlayerRecord& p = players[1];
+    p.name = "Fuzz Tester";
+    p.gender = "F";
+    p.hitpoints = 20;
+    p.maxhitpoints = 20;
+    p.goldinhand = 5;
+    p.level = 1;
+    p.alive = 1;
+    p.weaponnum = 7;
+    p.posx = 3;
+    p.posy = 4;
+    for (int i = 1; i <= kWorldObjects; ++i) {
+        worldobjects[i].objectname = "Object " + std::to_string(i);
+        worldobjects[i].objectdata = "NO DATA";
+        worldobjects[i].amount = i;
+        worldobjects[i].passable = i % 2;
+    }
+    for (int x = 1; x <= kMapColumns; ++x) {
+        for (int y = 1; y <= kMapRows; ++y) mapdata.tiles[x][y].tileobject = (x * y) % 302 - 1;
+    }
+    mapdata.startscript[1] = "SET 6 start";
+    mapdata.startscript[3] = "EXTERNAL a.txt";
+    fixtureplayer = p;
+    fixturemap = mapdata;
+
+    SetCommandRoutine("SET", Set);
+    SetCommandRoutine("INC", Inc);
+    SetCommandRoutine("SETSAMEDAYVAR", SameDay);
+    SetCommandRoutine("SETEVERYDAYVAR", EveryDay);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    MakeWorld();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Every input starts from the same world and a running interpreter, so a
+    // pending GOTO of one input does not mute the next.
+    players[1] = fixtureplayer;
+    mapdata = fixturemap;
+    skipping = false;
+    seekinglabel = false;
+    ifdepth = 0;
+    gotolabel.clear();
+
+    platform::DialogScript dialogs;  // message boxes are recorded and answered
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    size_t start = 0;
+    while (start <= input.size()) {
+        size_t end = input.find('\n', start);
+        if (end == std::string_view::npos) end = input.size();
+        try {
+            if (end - start == 1 && input[start] == '\x01') {
+                RunStartScript();  // a line of one byte 1 runs the map's start script
+            } else if (end - start == 3 && input[start] == '\x02') {
+                // A line of byte 2 and two more bytes moves the player anywhere,
+                // on or off the screen.
+                players[1].posx = static_cast<signed char>(input[start + 1]);
+                players[1].posy = static_cast<signed char>(input[start + 2]);
+            } else {
+                RunScriptLine(input.substr(start, end - start));
+            }
+        } catch (const std::exception&) {
+            // The language's own failures end the line, as the key guard would.
+        } catch (const platform::DialogScript::ScriptMissing&) {
+        }
+        start = end + 1;
+    }
+    return 0;
+}

@@ -1,0 +1,52 @@
+// The script interpreter: the program-wide script state, the dispatcher that
+// runs one line, script files and the map's start-up script.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Script state. Belongs to the running program: nothing resets it, so a
+// pending IF, GOTO or CHOICE carries over into later lines of any source.
+extern bool successfulprompt;  // the last PROMPT was answered with OK
+extern bool skipping;          // lines are passed over up to the next ENDIF
+extern bool seekinglabel;      // lines are passed over up to LABEL gotolabel
+extern std::string gotolabel;  // as written in the last GOTO with a label
+extern bool waitingforkey;     // TALK, ITALK or PAUSE waits for Enter
+extern bool choiceopen;        // a CHOICE is being built
+extern int32_t ifdepth;        // ENDIF lines still to be met while skipping
+
+// Runs one command; the arguments reach the command as written, only the
+// command word is upper-cased. Catches no error: an error passes up to the
+// nearest RunScriptFile, or ends the whole action that ran the line.
+void ExecuteCommand(std::string_view command, const std::string& arg1, const std::string& arg2,
+                    const std::string& arg3, const std::string& arg4);
+
+// Splits a line with Tokenize and runs it with ExecuteCommand.
+void RunScriptLine(std::string_view line);
+
+// Runs SCRIPTS\<name> of the game folder line by line. Reports a missing file
+// and any error inside the file (with its line number) in a message box and
+// returns normally in every case.
+void RunScriptFile(const std::string& name);
+
+// Runs every non-empty line of the current map's start-up script in order. It
+// handles no errors. Called at the end of a map entry when line 1 is not empty.
+void RunStartScript();
+
+// --- The command table --------------------------------------------------------
+// Every keyword the dispatcher knows lives in one table, in the order in which
+// the command word is compared. The commands that act on the world, the player
+// and the windows are routines of their own modules, which put them into their
+// row with SetCommandRoutine when the game starts; a row that holds no routine
+// accepts its command and does nothing.
+using CommandRoutine = void (*)(const std::string& arg1, const std::string& arg2,
+                                const std::string& arg3, const std::string& arg4);
+// Puts routine into the row of keyword (upper case, as in the table; "WARP"
+// shares the row of "ENTERMAP"). False when the table has no such keyword.
+bool SetCommandRoutine(std::string_view keyword, CommandRoutine routine);
+CommandRoutine GetCommandRoutine(std::string_view keyword);
+
+// Deepest nesting of script files through EXTERNAL; one more is an error of the
+// line that asked for it.
+inline constexpr int kMaxScriptFileDepth = 32;
