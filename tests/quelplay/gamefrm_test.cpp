@@ -8,6 +8,8 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "quelplay/gamefrmu/drawing.h"
+#include "quelplay/gamefrmu/interpreter.h"
+#include "quelplay/gamefrmu/messagelog.h"
 #include "quelplay/gameunt1.h"
 #include "screen_fixture.h"
 
@@ -57,6 +59,7 @@ TEST(GameWindow, ShowEntersTheMapAndFillsTheStatistics) {
         }
     }
     map.objectfile = "C:\\worlds\\test.wof";
+    map.startscript[2] = "MSG never 12";  // line 1 is empty: the script does not run
     map.mapname = "Meadow";
     map.defaulttile = 1;
     map.defaultx = -1;
@@ -73,6 +76,9 @@ TEST(GameWindow, ShowEntersTheMapAndFillsTheStatistics) {
     p.hitpoints = 20;
     p.weaponnum = 3;
 
+    // The log command is the dialogue module's; a stand-in shows the line.
+    SetCommandRoutine("MSG", [](const std::string& text, const std::string&, const std::string&,
+                                const std::string&) { ShowMessageLine(ColourOf(14), text); });
     platform::DialogScript boxes;
     Tgamefrm* form = GameWindow();
     keybusy = true;
@@ -89,6 +95,15 @@ TEST(GameWindow, ShowEntersTheMapAndFillsTheStatistics) {
     EXPECT_EQ(form->s_hitpoints->Caption(), "20");
     EXPECT_EQ(form->s_weapon->Caption(), "STICK");
     EXPECT_EQ(loadcount, 1);
+    EXPECT_EQ(form->msgline5->Caption(), "");
+
+    // With a first line the whole script runs after the screen is drawn.
+    map.startscript[1] = "MSG \"Welcome home\" 14";
+    platform::WriteBlock(folder.Sub("main.QVX"), &map, sizeof map);
+    EnterMap();
+    EXPECT_EQ(form->msgline4->Caption(), "Welcome home");
+    EXPECT_EQ(form->msgline5->Caption(), "never");
+    EXPECT_EQ(loadcount, 2);
 }
 
 TEST(GameWindow, MissingPlayerPictureEndsTheEntryInTheErrorBox) {
