@@ -985,6 +985,156 @@ void StickTile() {
     SaveGame(Flatten(img), "tiles/stick.bmp");
 }
 
+// A thatched cottage: a large object of 4 by 4 squares, keyed so the grass
+// shows round its roof.
+void HouseTile() {
+    QImage img = Canvas(120, 120);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Walls: whitewashed wattle with timber posts.
+    QLinearGradient wall(0, 55, 0, 112);
+    wall.setColorAt(0, QColor(232, 222, 196));
+    wall.setColorAt(1, QColor(190, 176, 146));
+    p.setPen(QPen(QColor(70, 50, 30), 2));
+    p.setBrush(wall);
+    p.drawRect(QRectF(14, 56, 92, 56));
+    p.setPen(QPen(QColor(96, 60, 28), 4));
+    for (double x : {16.0, 60.0, 104.0}) p.drawLine(QPointF(x, 58), QPointF(x, 111));
+    p.drawLine(QPointF(16, 84), QPointF(104, 84));
+    // Door and windows.
+    p.setPen(QPen(QColor(50, 30, 14), 2));
+    p.setBrush(QColor(120, 70, 30));
+    QPainterPath door;
+    door.moveTo(52, 112);
+    door.lineTo(52, 92);
+    door.quadTo(60, 82, 68, 92);
+    door.lineTo(68, 112);
+    p.drawPath(door);
+    p.setBrush(QColor(250, 210, 110));
+    p.drawRect(QRectF(26, 90, 14, 12));
+    p.drawRect(QRectF(80, 90, 14, 12));
+    p.drawLine(QPointF(33, 90), QPointF(33, 102));
+    p.drawLine(QPointF(87, 90), QPointF(87, 102));
+    // Thatch: a golden roof with straw strokes.
+    QPolygonF roof;
+    roof << QPointF(4, 64) << QPointF(30, 14) << QPointF(90, 14) << QPointF(116, 64);
+    QLinearGradient thatch(0, 14, 0, 64);
+    thatch.setColorAt(0, QColor(214, 170, 80));
+    thatch.setColorAt(1, QColor(150, 104, 40));
+    p.setPen(QPen(QColor(90, 60, 20), 2));
+    p.setBrush(thatch);
+    p.drawPolygon(roof);
+    QRandomGenerator rng(701);
+    p.setPen(QPen(QColor(110, 76, 26), 1));
+    for (int i = 0; i < 70; ++i) {
+        double x = 14 + rng.bounded(92), y = 18 + rng.bounded(42);
+        p.drawLine(QPointF(x, y), QPointF(x + (x - 60) * 0.06, y + 5));
+    }
+    // Chimney with a wisp of smoke.
+    p.setPen(QPen(QColor(60, 40, 30), 1.5));
+    p.setBrush(QColor(150, 80, 60));
+    p.drawRect(QRectF(78, 4, 10, 18));
+    p.setPen(QPen(QColor(200, 200, 210), 2));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath smoke;
+    smoke.moveTo(83, 3);
+    smoke.quadTo(90, 0, 86, -4);
+    p.drawPath(smoke);
+    p.end();
+    SaveGame(Flatten(img), "tiles/house.bmp");
+}
+
+// An oak, keyed: the grass shows between its leaves.
+void TreeTile() {
+    QImage img = Canvas(30, 30);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(50, 30, 10), 1));
+    p.setBrush(QColor(110, 70, 30));
+    p.drawRect(QRectF(13, 18, 4, 11));
+    QRandomGenerator rng(711);
+    const QPointF blobs[] = {{15, 10}, {9, 13}, {21, 13}, {12, 7}, {18, 7}, {15, 15}};
+    for (const QPointF& b : blobs) {
+        QRadialGradient g(b - QPointF(1.5, 1.5), 7);
+        g.setColorAt(0, QColor(90, 160, 60));
+        g.setColorAt(1, QColor(30, 90, 30));
+        p.setPen(QPen(QColor(20, 60, 20), 1));
+        p.setBrush(g);
+        p.drawEllipse(b, 6 + rng.bounded(2.0), 5 + rng.bounded(2.0));
+    }
+    p.end();
+    SaveGame(Flatten(img), "tiles/tree.bmp");
+}
+
+// A stone archway the player walks under, keyed round its opening.
+void ArchTile() {
+    QImage img = Canvas(30, 30);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath arch;
+    arch.moveTo(1, 30);
+    arch.lineTo(1, 10);
+    arch.quadTo(15, -6, 29, 10);
+    arch.lineTo(29, 30);
+    arch.lineTo(23, 30);
+    arch.lineTo(23, 13);
+    arch.quadTo(15, 3, 7, 13);
+    arch.lineTo(7, 30);
+    arch.closeSubpath();
+    QLinearGradient g(0, 0, 30, 0);
+    g.setColorAt(0, QColor(150, 144, 136));
+    g.setColorAt(1, QColor(96, 90, 84));
+    p.setPen(QPen(QColor(50, 46, 42), 1));
+    p.setBrush(g);
+    p.drawPath(arch);
+    p.setPen(QPen(QColor(70, 66, 60), 1));
+    for (double y : {16.0, 22.0, 27.0}) {
+        p.drawLine(QPointF(1, y), QPointF(7, y));
+        p.drawLine(QPointF(23, y), QPointF(29, y));
+    }
+    p.setPen(QPen(QColor(60, 120, 40), 1.5));
+    p.drawLine(QPointF(3, 29), QPointF(5, 20));  // ivy
+    p.end();
+    SaveGame(Flatten(img), "tiles/arch.bmp");
+}
+
+// A small heap of gold coins, keyed.
+void GoldTile() {
+    QImage img = Canvas(30, 30);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF coins[] = {{10, 22}, {19, 22}, {14, 19}, {22, 17}, {8, 16}, {15, 13}};
+    for (const QPointF& c : coins) {
+        QRadialGradient g(c - QPointF(1, 1), 5);
+        g.setColorAt(0, QColor(255, 240, 140));
+        g.setColorAt(1, QColor(200, 150, 20));
+        p.setPen(QPen(QColor(120, 80, 0), 1));
+        p.setBrush(g);
+        p.drawEllipse(c, 5, 3.5);
+    }
+    p.end();
+    SaveGame(Flatten(img), "tiles/gold.bmp");
+}
+
+// A wooden signpost, keyed.
+void SignTile() {
+    QImage img = Canvas(30, 30);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(50, 30, 10), 1));
+    p.setBrush(QColor(110, 70, 30));
+    p.drawRect(QRectF(13.5, 14, 3, 15));
+    QLinearGradient g(0, 4, 0, 16);
+    g.setColorAt(0, QColor(200, 150, 90));
+    g.setColorAt(1, QColor(150, 100, 50));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(3, 4, 24, 12), 2, 2);
+    p.setPen(QPen(QColor(70, 40, 15), 1));
+    for (double y : {8.0, 11.5}) p.drawLine(QPointF(7, y), QPointF(23, y));
+    p.end();
+    SaveGame(Flatten(img), "tiles/sign.bmp");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1022,5 +1172,10 @@ int main(int argc, char** argv) {
     WaterTile();
     ClothTile();
     StickTile();
+    HouseTile();
+    TreeTile();
+    ArchTile();
+    GoldTile();
+    SignTile();
     return g_failures == 0 ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <utility>
 
 #include "world/world.h"
 
@@ -52,6 +53,18 @@ std::unique_ptr<TMapRecord> MainMap() {
     // A ruined wall inside the green.
     for (int y = 4; y <= 9; ++y) Put(*map, 6, y, "Stone Wall");
     for (int x = 6; x <= 9; ++x) Put(*map, x, 9, "Stone Wall");
+    // A cottage in the south-west, fenced by oaks, with an archway in the
+    // garden wall that the player walks under.
+    Put(*map, 2, 11, "Cottage");
+    for (int x = 2; x <= 5; ++x) Put(*map, x, 10, "Oak Tree");
+    for (int y = 11; y <= 15; ++y) Put(*map, 7, y, "Stone Wall");
+    Put(*map, 7, 13, "Archway");
+    for (auto [x, y] : {std::pair{9, 3}, {11, 4}, {3, 3}, {4, 6}, {18, 9}, {16, 12}, {18, 13}}) {
+        Put(*map, x, y, "Oak Tree");
+    }
+    Put(*map, 15, 8, "Gold");
+    Put(*map, 9, 13, "Gold");
+    Put(*map, 11, 11, "Signpost");
     map->defaultx = 10;
     map->defaulty = 12;
     return map;

@@ -31,6 +31,14 @@ ObjectSpec Item(const char* name, const char* picture, bool weapon, int strength
     return s;
 }
 
+// Scenery drawn over the grass, whose see-through colour lets it show.
+ObjectSpec Scenery(const char* name, const char* picture, bool passable) {
+    ObjectSpec s{name, picture};
+    s.passable = passable;
+    s.transparent = true;
+    return s;
+}
+
 }  // namespace
 
 const std::vector<ObjectSpec>& Objects() {
@@ -40,6 +48,30 @@ const std::vector<ObjectSpec>& Objects() {
         Water("Water", "\\tiles\\water.bmp"),           // 3
         Item("CLOTH", "\\tiles\\cloth.bmp", false, 1),  // 4: a new player's armour
         Item("STICK", "\\tiles\\stick.bmp", true, 1),   // 5: a new player's weapon
+        [] {                                            // 6: a cottage of 4 by 4 squares
+            ObjectSpec s = Scenery("Cottage", "\\tiles\\house.bmp", false);
+            s.largetile = true;
+            return s;
+        }(),
+        Scenery("Oak Tree", "\\tiles\\tree.bmp", false),  // 7
+        [] {                                              // 8: the player passes underneath
+            ObjectSpec s = Scenery("Archway", "\\tiles\\arch.bmp", true);
+            s.underneath = true;
+            return s;
+        }(),
+        [] {  // 9
+            ObjectSpec s = Scenery("Gold", "\\tiles\\gold.bmp", true);
+            s.gold = true;
+            s.amount = 25;
+            s.data = "GOLD 25";
+            return s;
+        }(),
+        [] {  // 10
+            ObjectSpec s = Scenery("Signpost", "\\tiles\\sign.bmp", false);
+            s.sign = true;
+            s.data = "MSG \"North: the pond. South: the road out.\" 14";
+            return s;
+        }(),
     };
     return objects;
 }
@@ -71,6 +103,10 @@ std::unique_ptr<WorldObjectTable> BuildObjects() {
         o.weapon = s.weapon;
         o.armour = s.armour;
         o.amount = s.amount;
+        o.largetile = s.largetile;
+        o.underneath = s.underneath;
+        o.gold = s.gold;
+        o.sign = s.sign;
         o.objectdata = s.data;
         o.objectname = s.name;
         o.picturefile = s.picture;

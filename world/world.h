@@ -28,6 +28,10 @@ struct ObjectSpec {
     bool armour = false;
     int amount = 0;
     const char* data = "NO DATA";
+    bool largetile = false;   // covers 4 by 4 squares from its top-left one
+    bool underneath = false;  // the player walks under it, hidden
+    bool gold = false;
+    bool sign = false;
 };
 
 // The objects of "Quelplay.wof", object 1 first.

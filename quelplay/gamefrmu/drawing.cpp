@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "quelplay/cachefrmu.h"
 #include "quelplay/gamefrmu/gamefrm.h"
+#include "quelplay/gamefrmu/interpreter.h"
 #include "quelplay/gamefrmu/squares.h"
 #include "quelplay/gamefrmu/world.h"
 #include "quelplay/gameunt1_store.h"
@@ -124,10 +125,7 @@ void EnterMap() {
     GameWindow()->playerimg->LoadFromFile(platform::ResolveExisting(picture).value_or(picture));
     RenderScreen();
     DrawPlayer();
-    if (!mapdata.startscript[1].Empty()) {
-        // START SCRIPT CALL SITE: RunStartScript() belongs here once the script
-        // interpreter is part of the build.
-    }
+    if (!mapdata.startscript[1].Empty()) RunStartScript();
 }
 
 void RenderScreen() {

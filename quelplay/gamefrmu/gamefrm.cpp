@@ -1,9 +1,11 @@
 #include "quelplay/gamefrmu/gamefrm.h"
 
 #include "assets/windowpictures.h"
-#include "platform/application.h"
 #include "platform/fonts.h"
 #include "quelplay/gamefrmu/drawing.h"
+#include "quelplay/gameunt1.h"
+#include "quelplay/gameunt2.h"
+#include "quelplay/gameunt3.h"
 
 Tgamefrm* gamefrm = nullptr;
 bool keybusy = false;
@@ -117,8 +119,8 @@ Tgamefrm::Tgamefrm()
 }
 
 void Tgamefrm::FormShow() {
-    // SIGN-IN WINDOWS CALL SITE: signin->Hide(); newplayer->Hide(); belong here
-    // once those windows are part of the build.
+    if (signin) signin->Hide();
+    if (newplayer) newplayer->Hide();
     keybusy = false;
     EnterMap();
     UpdateStats();
@@ -126,6 +128,5 @@ void Tgamefrm::FormShow() {
 
 void Tgamefrm::FormClose() {
     // Closing the title window, the program's main window, ends the program.
-    QWidget* main = platform::MainWindow();
-    if (main && main != this) main->close();
+    if (Form1) Form1->Close();
 }
