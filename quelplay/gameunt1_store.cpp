@@ -177,14 +177,22 @@ bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view pass
     return Locked([&]() -> Failure {
         if (Failure failure = Refresh()) return failure;
         TPlayerRecord& p = players[slot];
+        // A creation that fails on its world must leave no half-made player
+        // behind: the next save of any player would write it to the store.
+        const TPlayerRecord before = p;
         p.name.Set(name);
         p.password.Set(password);
         p.gender.Set(gender);
         p.picture.Set(picture.empty() ? std::string_view("male1.bmp") : picture);
         p.worldname.Set("Quelplay");
         // The caller has made the new slot the current one: this is its world.
-        LoadWorldObjectFile(platform::JoinPath(
-            GetProgramFolder(), "\\" + players[currentplayer].worldname.Get() + ".wof"));
+        try {
+            LoadWorldObjectFile(platform::JoinPath(
+                GetProgramFolder(), "\\" + players[currentplayer].worldname.Get() + ".wof"));
+        } catch (...) {
+            players[slot] = before;
+            throw;
+        }
         p.hitpoints = 20;
         p.maxhitpoints = 20;
         p.alignment = 0;

@@ -23,7 +23,7 @@ namespace {
 constexpr size_t kSlot = sizeof(TPlayerRecord);
 
 class Store : public testing::Test {
-  protected:
+protected:
     GameFolder game;
     platform::DialogScript boxes;
     std::string StoreFile() const { return game.Sub("DATA/crunch.dat"); }
@@ -135,6 +135,25 @@ TEST_F(Store, InitPlayerRecordWithoutItsWorldWritesNothing) {
     currentplayer = 1;
     EXPECT_THROW(InitPlayerRecord(1, "Ann", "pw", "F", ""), platform::IoError);
     EXPECT_EQ(FileImage(), before);
+}
+
+TEST_F(Store, AFailedCreationLeavesTheSlotAsItWas) {
+    ASSERT_TRUE(RefreshPlayerStore());
+    players[1].goldinhand = 999;
+    const TPlayerRecord before = players[1];
+    currentplayer = 1;
+    EXPECT_THROW(InitPlayerRecord(1, "Ann", "pw", "F", ""), platform::IoError);
+    EXPECT_EQ(std::memcmp(&players[1], &before, kSlot), 0);
+    EXPECT_EQ(FindPlayer("Ann"), -1);
+
+    // Once the world is there, the same slot is offered again and no
+    // half-made player reaches the file with a later save.
+    MakeWorld("Quelplay.wof", {"CLOTH", "STICK"});
+    EXPECT_EQ(FindFreePlayerSlot(), 1);
+    currentplayer = 2;
+    players[2].name.Set("Bea");
+    ASSERT_TRUE(SavePlayer(2));
+    EXPECT_EQ(SlotOf(FileImage(), 1).name.Get(), "[NONE]");
 }
 
 TEST_F(Store, SavePlayerKeepsAnotherCopysWriteOfAnotherSlot) {
