@@ -2,6 +2,7 @@
 // of a save with another copy's write, and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -262,6 +263,34 @@ TEST_F(Store, AStoreOfAnotherLetterCaseIsUsedInPlace) {
     ASSERT_TRUE(SavePlayer(1));
     EXPECT_FALSE(std::filesystem::exists(StoreFile()));
     EXPECT_EQ(SlotOf(ReadBytes(game.Sub("DATA/CRUNCH.DAT")), 1).goldinhand, 9);
+}
+
+// A copy killed while replacing the store leaves its temporary file beside
+// it; the next run removes such leftovers once they are old enough that no
+// live copy can still be writing them, and nothing else.
+TEST_F(Store, LeftoversOfAnInterruptedSaveAreRemoved) {
+    struct Leftover {
+        const char* file;
+        int age_seconds;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {"crunch.dat.deadbeef.tmp", 120, true}, {"CRUNCH.DAT.0badf00d.tmp", 3600, true},
+        {"crunch.dat.12345678.tmp", 5, false},  // may be a write in progress
+        {"NEWS.TXT.deadbeef.tmp", 120, false},  // not the store's
+        {"crunch.dat.not-hex.tmp", 120, false}, {"crunch.dat.bak", 120, false},
+    };
+    namespace fs = std::filesystem;
+    for (const Leftover& l : leftovers) {
+        WriteBytes(game.Sub(std::string("DATA/") + l.file), std::vector<char>(100, 'x'));
+        fs::last_write_time(game.Sub(std::string("DATA/") + l.file),
+                            fs::file_time_type::clock::now() - std::chrono::seconds(l.age_seconds));
+    }
+    ASSERT_TRUE(RefreshPlayerStore());
+    for (const Leftover& l : leftovers) {
+        EXPECT_EQ(fs::exists(game.Sub(std::string("DATA/") + l.file)), !l.removed) << l.file;
+    }
+    EXPECT_EQ(FileSize(StoreFile()), static_cast<long>(kPlayerStoreBytes));
 }
 
 }  // namespace
