@@ -227,6 +227,20 @@ TEST_F(Store, AStoreThatCannotBeReadOrReplacedIsReportedOnce) {
     EXPECT_TRUE(std::filesystem::is_directory(StoreFile()));
 }
 
+TEST_F(Store, AReadOnlyStoreIsReportedAndNotReplaced) {
+    ASSERT_TRUE(RefreshPlayerStore());
+    const std::vector<char> before = FileImage();
+    std::filesystem::permissions(StoreFile(), std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::others_read);
+    players[1].name.Set("Me");
+    EXPECT_FALSE(SavePlayer(1));
+    EXPECT_EQ(FileImage(), before);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_NE(boxes.Messages()[0].find("crunch.dat"), std::string::npos);
+    EXPECT_EQ(players[1].name.Get(), "Me");
+}
+
 TEST_F(Store, AMissingDataFolderIsReportedAtOnce) {
     std::filesystem::remove_all(game.Sub("DATA"));
     EXPECT_FALSE(RefreshPlayerStore());
