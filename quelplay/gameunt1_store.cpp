@@ -1,5 +1,8 @@
 #include "quelplay/gameunt1_store.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -70,14 +73,23 @@ Failure WriteStore() {
     return std::nullopt;
 }
 
+// True only when DATA holds no entry of the store's name at all. A name that
+// is there but cannot be examined (a link to a share that is not mounted, a
+// file system error) is not a missing store: writing every slot free over it
+// would lose every player.
+bool StoreMissing(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 Failure Refresh() {
     const std::string path = PlayerStorePath();
     platform::ChangeStamp stamp = platform::FileChangeStamp(path);
-    if (!stamp.exists) {
+    if (!stamp.exists && StoreMissing(path)) {
         ClearPlayerStore();
         return WriteStore();
     }
-    if (stamp == playerstoreage) return std::nullopt;
+    if (stamp.exists && stamp == playerstoreage) return std::nullopt;
     std::string reason;
     // The stamp is taken before the read: a write that slips in after it
     // makes the next refresh read again rather than miss it.

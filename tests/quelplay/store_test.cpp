@@ -265,6 +265,26 @@ TEST_F(Store, AVanishedStoreIsWrittenAnewWithTheSavedPlayer) {
     EXPECT_EQ(SlotOf(image, 8).name.Get(), "[NONE]");
 }
 
+// Only a store that is truly not there is written anew with every slot free;
+// one that is there but cannot be reached (a link to a share that is not
+// mounted, a file the system fails to examine) is reported and left alone.
+TEST_F(Store, AStoreThatCannotBeReachedIsNotWrittenAnew) {
+    namespace fs = std::filesystem;
+    for (const char* target : {"../share/crunch.dat", "crunch.dat"}) {
+        fs::create_symlink(target, StoreFile());
+        ClearPlayerStore();
+        players[1].name.Set("Me");
+        EXPECT_FALSE(RefreshPlayerStore()) << target;
+        EXPECT_FALSE(SavePlayer(1)) << target;
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(StoreFile()))) << target;
+        EXPECT_EQ(fs::read_symlink(StoreFile()), target);
+        EXPECT_EQ(players[1].name.Get(), "Me");
+        fs::remove(StoreFile());
+    }
+    ASSERT_EQ(boxes.Messages().size(), 4u);
+    EXPECT_NE(boxes.Messages()[0].find("crunch.dat"), std::string::npos);
+}
+
 TEST_F(Store, AStoreOfAnotherLetterCaseIsUsedInPlace) {
     std::vector<char> image(kPlayerStoreBytes, 0);
     TPlayerRecord r{};
