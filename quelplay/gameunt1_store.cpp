@@ -1,5 +1,10 @@
 #include "quelplay/gameunt1_store.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -7,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "quelplay/formats/worldfiles.h"
 #include "quelplay/gamefrmu/world.h"
 
@@ -67,14 +73,23 @@ Failure WriteStore() {
     return std::nullopt;
 }
 
+// True only when DATA holds no entry of the store's name at all. A name that
+// is there but cannot be examined (a link to a share that is not mounted, a
+// file system error) is not a missing store: writing every slot free over it
+// would lose every player.
+bool StoreMissing(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 Failure Refresh() {
     const std::string path = PlayerStorePath();
     platform::ChangeStamp stamp = platform::FileChangeStamp(path);
-    if (!stamp.exists) {
+    if (!stamp.exists && StoreMissing(path)) {
         ClearPlayerStore();
         return WriteStore();
     }
-    if (stamp == playerstoreage) return std::nullopt;
+    if (stamp.exists && stamp == playerstoreage) return std::nullopt;
     std::string reason;
     // The stamp is taken before the read: a write that slips in after it
     // makes the next refresh read again rather than miss it.
@@ -87,6 +102,44 @@ Failure Refresh() {
     }
     playerstoreage = stamp;
     return std::nullopt;
+}
+
+// A copy killed while replacing the store leaves its temporary file
+// ("crunch.dat.<hex>.tmp") in DATA. Store writes happen only under the lock,
+// so once this copy holds it no such file is being written by a copy of this
+// game; the age test also spares one that any other writer might still have
+// open. Done once a run: leftovers are rare and the folder scan costs time.
+constexpr auto kLeftoverAge = std::chrono::minutes(1);
+bool leftovers_swept = false;
+
+bool IsStoreTemp(const std::string& file, const std::string& store) {
+    const std::string name = platform::UpperCase(file);
+    const std::string prefix = platform::UpperCase(store) + ".";
+    const std::string suffix = ".TMP";
+    if (name.size() <= prefix.size() + suffix.size()) return false;
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    const std::string middle =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (middle.size() > 16) return false;
+    return middle.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+}
+
+void SweepLeftovers(const std::string& data_folder) {
+    if (leftovers_swept) return;
+    leftovers_swept = true;
+    namespace fs = std::filesystem;
+    const std::string store = platform::FileNamePart(PlayerStorePath());
+    const auto cutoff = fs::file_time_type::clock::now() - kLeftoverAge;
+    std::error_code ec;
+    for (fs::directory_iterator it(data_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entry_ec;
+        if (!it->is_regular_file(entry_ec) || it->is_symlink(entry_ec)) continue;
+        if (!IsStoreTemp(it->path().filename().string(), store)) continue;
+        const auto written = fs::last_write_time(it->path(), entry_ec);
+        if (entry_ec || written > cutoff) continue;
+        fs::remove(it->path(), entry_ec);
+    }
 }
 
 // Runs body under the store's lock; a failure is shown once the lock is
@@ -109,7 +162,10 @@ bool Locked(Body body) {
                           " could not be locked: " + std::string(error.what()) + ".";
             }
         }
-        if (!failure) failure = body();
+        if (!failure) {
+            SweepLeftovers(*found);
+            failure = body();
+        }
     }
     if (failure) {
         platform::ShowMessage(*failure);
@@ -177,14 +233,22 @@ bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view pass
     return Locked([&]() -> Failure {
         if (Failure failure = Refresh()) return failure;
         TPlayerRecord& p = players[slot];
+        // A creation that fails on its world must leave no half-made player
+        // behind: the next save of any player would write it to the store.
+        const TPlayerRecord before = p;
         p.name.Set(name);
         p.password.Set(password);
         p.gender.Set(gender);
         p.picture.Set(picture.empty() ? std::string_view("male1.bmp") : picture);
         p.worldname.Set("Quelplay");
         // The caller has made the new slot the current one: this is its world.
-        LoadWorldObjectFile(platform::JoinPath(
-            GetProgramFolder(), "\\" + players[currentplayer].worldname.Get() + ".wof"));
+        try {
+            LoadWorldObjectFile(platform::JoinPath(
+                GetProgramFolder(), "\\" + players[currentplayer].worldname.Get() + ".wof"));
+        } catch (...) {
+            players[slot] = before;
+            throw;
+        }
         p.hitpoints = 20;
         p.maxhitpoints = 20;
         p.alignment = 0;

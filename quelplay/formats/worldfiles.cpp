@@ -1,5 +1,8 @@
 #include "quelplay/formats/worldfiles.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
 
@@ -20,9 +23,27 @@ void Read(const std::string& path, void* table, size_t size, platform::ShortRead
     platform::ReadBlock(ForReading(path), table, size, rule);
 }
 
+// Replacing renames a new file over the old one, which the old file's own
+// permissions do not stop; a read-only file must still refuse the save, as
+// writing into it would. No write permission bit at all counts as read-only
+// even for a user whom the system would let write anyway.
+void RefuseReadOnly(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0) {
+        throw platform::IoError(platform::IoError::AccessDenied, target);
+    }
+}
+
+void Replace(const std::string& path, const void* table, size_t size, bool flush_to_disk) {
+    const std::string target = platform::ResolveForWrite(path);
+    RefuseReadOnly(target);
+    platform::ReplaceFile(target, table, size, flush_to_disk);
+}
+
 // Editors save rarely and a lost world is costly: always flushed.
 void Replace(const std::string& path, const void* table, size_t size) {
-    platform::ReplaceFile(platform::ResolveForWrite(path), table, size, true);
+    Replace(path, table, size, true);
 }
 
 }  // namespace
@@ -58,8 +79,7 @@ void SaveMonsterFile(const std::string& path, const TMonsterTable& table) {
 }
 
 void SavePlayerStoreFile(const std::string& path, const TPlayerTable& table, bool flush_to_disk) {
-    platform::ReplaceFile(platform::ResolveForWrite(path), table.Data(), table.Bytes(),
-                          flush_to_disk);
+    Replace(path, table.Data(), table.Bytes(), flush_to_disk);
 }
 
 int32_t FindWorldObject(const TWorldObjectTable& table, std::string_view name) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -186,6 +187,21 @@ TEST(Saves, FailWhenTheFileCannotBeReplaced) {
     // A folder stands where the file should go: nothing is replaced.
     dir.MakeDir("w.wof");
     EXPECT_THROW(SaveWorldObjectFile(dir.Sub("w.wof"), *objects), platform::IoError);
+}
+
+TEST(Saves, ARefusedReadOnlyFileKeepsItsContent) {
+    TempDir dir;
+    const std::vector<char> old(100, 'x');
+    WriteBytes(dir.Sub("w.wof"), old);
+    std::filesystem::permissions(dir.Sub("w.wof"), std::filesystem::perms::owner_read);
+    auto objects = Filled<TWorldObjectTable>(0);
+    try {
+        SaveWorldObjectFile(dir.Sub("w.wof"), *objects);
+        FAIL() << "a read-only file must not be replaced";
+    } catch (const platform::IoError& error) {
+        EXPECT_EQ(error.code(), platform::IoError::AccessDenied);
+    }
+    EXPECT_EQ(ReadBytes(dir.Sub("w.wof")), old);
 }
 
 // FindWorldObject compares upper-cased in a to z only, whole texts, first match.

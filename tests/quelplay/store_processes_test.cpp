@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -104,6 +106,19 @@ TEST(StoreProcesses, ACopyKilledDuringSavesNeverLeavesATornStore) {
             ASSERT_EQ(SlotOf(image, slot).name.Get(), "[NONE]") << "round " << round;
         }
     }
+
+    // What the killed copies left behind is gone after the next run's first
+    // save, once old enough that no live copy can be writing it.
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(game.Sub("DATA"))) {
+        fs::last_write_time(entry.path(),
+                            fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    }
+    ASSERT_EQ(WaitChild(StartChild("store-saver", {game.path(), "1", "1"})), 0);
+    for (const auto& entry : fs::directory_iterator(game.Sub("DATA"))) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
+    EXPECT_EQ(ReadBytes(store).size(), kPlayerStoreBytes);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // of a save with another copy's write, and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -23,7 +24,7 @@ namespace {
 constexpr size_t kSlot = sizeof(TPlayerRecord);
 
 class Store : public testing::Test {
-  protected:
+protected:
     GameFolder game;
     platform::DialogScript boxes;
     std::string StoreFile() const { return game.Sub("DATA/crunch.dat"); }
@@ -137,6 +138,25 @@ TEST_F(Store, InitPlayerRecordWithoutItsWorldWritesNothing) {
     EXPECT_EQ(FileImage(), before);
 }
 
+TEST_F(Store, AFailedCreationLeavesTheSlotAsItWas) {
+    ASSERT_TRUE(RefreshPlayerStore());
+    players[1].goldinhand = 999;
+    const TPlayerRecord before = players[1];
+    currentplayer = 1;
+    EXPECT_THROW(InitPlayerRecord(1, "Ann", "pw", "F", ""), platform::IoError);
+    EXPECT_EQ(std::memcmp(&players[1], &before, kSlot), 0);
+    EXPECT_EQ(FindPlayer("Ann"), -1);
+
+    // Once the world is there, the same slot is offered again and no
+    // half-made player reaches the file with a later save.
+    MakeWorld("Quelplay.wof", {"CLOTH", "STICK"});
+    EXPECT_EQ(FindFreePlayerSlot(), 1);
+    currentplayer = 2;
+    players[2].name.Set("Bea");
+    ASSERT_TRUE(SavePlayer(2));
+    EXPECT_EQ(SlotOf(FileImage(), 1).name.Get(), "[NONE]");
+}
+
 TEST_F(Store, SavePlayerKeepsAnotherCopysWriteOfAnotherSlot) {
     ASSERT_TRUE(RefreshPlayerStore());
     players[2].name.Set("Mine");
@@ -207,6 +227,20 @@ TEST_F(Store, AStoreThatCannotBeReadOrReplacedIsReportedOnce) {
     EXPECT_TRUE(std::filesystem::is_directory(StoreFile()));
 }
 
+TEST_F(Store, AReadOnlyStoreIsReportedAndNotReplaced) {
+    ASSERT_TRUE(RefreshPlayerStore());
+    const std::vector<char> before = FileImage();
+    std::filesystem::permissions(StoreFile(), std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::others_read);
+    players[1].name.Set("Me");
+    EXPECT_FALSE(SavePlayer(1));
+    EXPECT_EQ(FileImage(), before);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_NE(boxes.Messages()[0].find("crunch.dat"), std::string::npos);
+    EXPECT_EQ(players[1].name.Get(), "Me");
+}
+
 TEST_F(Store, AMissingDataFolderIsReportedAtOnce) {
     std::filesystem::remove_all(game.Sub("DATA"));
     EXPECT_FALSE(RefreshPlayerStore());
@@ -231,6 +265,26 @@ TEST_F(Store, AVanishedStoreIsWrittenAnewWithTheSavedPlayer) {
     EXPECT_EQ(SlotOf(image, 8).name.Get(), "[NONE]");
 }
 
+// Only a store that is truly not there is written anew with every slot free;
+// one that is there but cannot be reached (a link to a share that is not
+// mounted, a file the system fails to examine) is reported and left alone.
+TEST_F(Store, AStoreThatCannotBeReachedIsNotWrittenAnew) {
+    namespace fs = std::filesystem;
+    for (const char* target : {"../share/crunch.dat", "crunch.dat"}) {
+        fs::create_symlink(target, StoreFile());
+        ClearPlayerStore();
+        players[1].name.Set("Me");
+        EXPECT_FALSE(RefreshPlayerStore()) << target;
+        EXPECT_FALSE(SavePlayer(1)) << target;
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(StoreFile()))) << target;
+        EXPECT_EQ(fs::read_symlink(StoreFile()), target);
+        EXPECT_EQ(players[1].name.Get(), "Me");
+        fs::remove(StoreFile());
+    }
+    ASSERT_EQ(boxes.Messages().size(), 4u);
+    EXPECT_NE(boxes.Messages()[0].find("crunch.dat"), std::string::npos);
+}
+
 TEST_F(Store, AStoreOfAnotherLetterCaseIsUsedInPlace) {
     std::vector<char> image(kPlayerStoreBytes, 0);
     TPlayerRecord r{};
@@ -243,6 +297,34 @@ TEST_F(Store, AStoreOfAnotherLetterCaseIsUsedInPlace) {
     ASSERT_TRUE(SavePlayer(1));
     EXPECT_FALSE(std::filesystem::exists(StoreFile()));
     EXPECT_EQ(SlotOf(ReadBytes(game.Sub("DATA/CRUNCH.DAT")), 1).goldinhand, 9);
+}
+
+// A copy killed while replacing the store leaves its temporary file beside
+// it; the next run removes such leftovers once they are old enough that no
+// live copy can still be writing them, and nothing else.
+TEST_F(Store, LeftoversOfAnInterruptedSaveAreRemoved) {
+    struct Leftover {
+        const char* file;
+        int age_seconds;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {"crunch.dat.deadbeef.tmp", 120, true}, {"CRUNCH.DAT.0badf00d.tmp", 3600, true},
+        {"crunch.dat.12345678.tmp", 5, false},  // may be a write in progress
+        {"NEWS.TXT.deadbeef.tmp", 120, false},  // not the store's
+        {"crunch.dat.not-hex.tmp", 120, false}, {"crunch.dat.bak", 120, false},
+    };
+    namespace fs = std::filesystem;
+    for (const Leftover& l : leftovers) {
+        WriteBytes(game.Sub(std::string("DATA/") + l.file), std::vector<char>(100, 'x'));
+        fs::last_write_time(game.Sub(std::string("DATA/") + l.file),
+                            fs::file_time_type::clock::now() - std::chrono::seconds(l.age_seconds));
+    }
+    ASSERT_TRUE(RefreshPlayerStore());
+    for (const Leftover& l : leftovers) {
+        EXPECT_EQ(fs::exists(game.Sub(std::string("DATA/") + l.file)), !l.removed) << l.file;
+    }
+    EXPECT_EQ(FileSize(StoreFile()), static_cast<long>(kPlayerStoreBytes));
 }
 
 }  // namespace
