@@ -20,6 +20,7 @@
 #include <alsa/asoundlib.h>
 #endif
 
+#include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -586,7 +587,9 @@ void MediaPlayer::ReportEnd() {
         if (impl_->end_reported) return;
         impl_->end_reported = true;
     }
-    emit Notify();
+    // The connected handlers run from the player's timer: they are event
+    // handlers like any other.
+    Guarded([this] { emit Notify(); });
 }
 
 }  // namespace platform

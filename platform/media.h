@@ -51,7 +51,8 @@ class MediaPlayer : public QObject {
     void RenderForTests(int ms);
 
   signals:
-    // A play command ended because the track reached its end.
+    // A play command ended because the track reached its end. Connected
+    // handlers run inside Guarded.
     void Notify();
 
   private:

@@ -58,6 +58,7 @@ class ImageControl : public QWidget {
     void SetAutoSize(bool on);
 
   signals:
+    // A left press; connected handlers run inside Guarded.
     void clicked();
 
   protected:
