@@ -28,18 +28,15 @@ Qt::WindowFlags FlagsOf(BorderStyle border) {
     switch (border) {
         case BorderStyle::Dialog:
             return framed | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        case BorderStyle::DialogNoSysMenu:
-            return framed | Qt::WindowMinimizeButtonHint;
+        case BorderStyle::DialogNoSysMenu: return framed | Qt::WindowMinimizeButtonHint;
         case BorderStyle::Single:
             return framed | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint;
-        case BorderStyle::Sizeable:
-            return Qt::Window;
+        case BorderStyle::Sizeable: return Qt::Window;
         case BorderStyle::ToolWindow:
             return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint;
-        case BorderStyle::None:
-            return Qt::Window | Qt::FramelessWindowHint;
+        case BorderStyle::None: return Qt::Window | Qt::FramelessWindowHint;
     }
     return Qt::Window;
 }
@@ -281,7 +278,7 @@ namespace {
 
 // The mask character of a password box comes from the style.
 class PasswordStyle : public QProxyStyle {
-  public:
+public:
     explicit PasswordStyle(QChar mask) : mask_(mask) {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override {
@@ -291,7 +288,7 @@ class PasswordStyle : public QProxyStyle {
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
 
-  private:
+private:
     QChar mask_;
 };
 

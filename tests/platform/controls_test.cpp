@@ -33,7 +33,7 @@ void Type(QWidget* target, const std::string& letters) {
 
 // A window that counts what its handlers saw.
 class TestForm : public platform::Form {
-  public:
+public:
     TestForm() : Form("Test", 200, 100) {}
     int shows = 0, hides = 0, closes = 0;
     bool closing_during_close = false;
@@ -42,7 +42,7 @@ class TestForm : public platform::Form {
     int swallow_key = -1;
     char swallow_char = 0;
 
-  protected:
+protected:
     void FormShow() override { ++shows; }
     void FormHide() override { ++hides; }
     void FormClose() override {

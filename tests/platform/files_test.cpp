@@ -117,7 +117,7 @@ TEST(Names, EmbeddedZeroDoesNotStayInside) {
 // --- Finding files whatever their case --------------------------------------------
 
 class ResolveTest : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
     std::string Make(const std::string& relative, const std::string& text = "x") {
         fs::create_directories(fs::path(dir.Sub(relative)).parent_path());
@@ -430,7 +430,7 @@ int OpenDescriptors() {
 // While alive, a write that would take a file past limit bytes fails as on a
 // full disk (the error, not the signal).
 class FileSizeLimit {
-  public:
+public:
     explicit FileSizeLimit(rlim_t limit) {
         old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
         ::getrlimit(RLIMIT_FSIZE, &old_);
@@ -443,7 +443,7 @@ class FileSizeLimit {
         ::signal(SIGXFSZ, old_handler_);
     }
 
-  private:
+private:
     rlimit old_{};
     sighandler_t old_handler_;
 };
@@ -528,8 +528,7 @@ const ErrorPathCase kErrorPathCases[] = {
      }},
     {"FolderLockFileIsAFolder",
      [](const TempDir& d) { platform::FolderLock lock(d.Sub("locked")); }},
-    {"FolderLockMissingFolder",
-     [](const TempDir& d) { platform::FolderLock lock(d.Sub("Nope")); }},
+    {"FolderLockMissingFolder", [](const TempDir& d) { platform::FolderLock lock(d.Sub("Nope")); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ErrorPathTest, ::testing::ValuesIn(kErrorPathCases),

@@ -147,7 +147,7 @@ const LengthCase kLengthCases[] = {
 };
 
 class MediaTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setenv("QUEL_AUDIO_DRIVER", "none", 1);
         MediaPlayer::SetClockSpeedForTests(1.0);
