@@ -332,12 +332,19 @@ bool RunKeyDown(const std::function<void(int&, Shift)>& handler, QKeyEvent* even
 Edit::Edit(QWidget* parent, int left, int top, int width, int height) : QLineEdit(parent) {
     setGeometry(left, top, width, height);
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (OnChange) Guarded(OnChange);
+        if (!setting_ && OnChange) Guarded(OnChange);
     });
 }
 
 void Edit::SetText(const std::string& text) {
-    setText(FromAnsi(text));
+    const QString q = FromAnsi(text);
+    if (q == this->text()) return;
+    // A change by the program runs OnChange once the edit holds the new
+    // text, outside Guarded, so an error reaches the caller (as SetChecked).
+    setting_ = true;
+    setText(q);
+    setting_ = false;
+    if (OnChange) OnChange();
 }
 
 std::string Edit::Text() const {

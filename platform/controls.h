@@ -180,6 +180,7 @@ public:
     std::function<void(char& key)> OnKeyPress;
     // key is a virtual-key code; 0 drops the key.
     std::function<void(int& key, Shift shift)> OnKeyDown;
+    // A change of the text, typed (inside Guarded) or by SetText (directly).
     Event OnChange;
 
 protected:
@@ -187,6 +188,7 @@ protected:
 
 private:
     char password_char_ = 0;
+    bool setting_ = false;
 };
 
 // A push button. A focused button is pressed by Enter as well as Space.

@@ -252,6 +252,26 @@ TEST(Edit, KeyPressSeesTypedCharactersAndMayDropOrChangeThem) {
     EXPECT_EQ(edit.Text(), "Ab");
 }
 
+// Like the check box: a change of the text by the program runs OnChange
+// directly, so its error reaches the caller; a typed change runs it guarded.
+TEST(Edit, ChangesRunOnChangeProgrammaticErrorsReachTheCaller) {
+    DialogScript script;
+    TestForm form;
+    platform::Edit edit(&form, 0, 0, 100, 20);
+    std::vector<std::string> seen;
+    edit.OnChange = [&] { seen.push_back(edit.Text()); };
+    edit.SetText("abc");
+    edit.SetText("abc");  // no change, no event
+    Type(&edit, "d");
+    EXPECT_EQ(seen, (std::vector<std::string>{"abc", "abcd"}));
+    edit.OnChange = [] { throw std::runtime_error("bad"); };
+    EXPECT_THROW(edit.SetText("x"), std::runtime_error);
+    EXPECT_EQ(edit.Text(), "x");
+    EXPECT_TRUE(script.Errors().empty());
+    Type(&edit, "y");
+    EXPECT_EQ(script.Errors(), (std::vector<std::string>{"bad."}));
+}
+
 TEST(Edit, TextKeepsWindows1252Bytes) {
     TestForm form;
     platform::Edit edit(&form, 0, 0, 100, 20);
