@@ -27,10 +27,10 @@ bool g_quit_hooked = false;
 constexpr const char* kHandlesOwnClose = "platformHandlesOwnClose";
 
 class MainWindowWatcher : public QObject {
-  public:
+public:
     using QObject::QObject;
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Close && watched == g_main_window.data() &&
             !watched->property(kHandlesOwnClose).toBool()) {

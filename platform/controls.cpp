@@ -28,18 +28,15 @@ Qt::WindowFlags FlagsOf(BorderStyle border) {
     switch (border) {
         case BorderStyle::Dialog:
             return framed | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        case BorderStyle::DialogNoSysMenu:
-            return framed | Qt::WindowMinimizeButtonHint;
+        case BorderStyle::DialogNoSysMenu: return framed | Qt::WindowMinimizeButtonHint;
         case BorderStyle::Single:
             return framed | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint;
-        case BorderStyle::Sizeable:
-            return Qt::Window;
+        case BorderStyle::Sizeable: return Qt::Window;
         case BorderStyle::ToolWindow:
             return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint;
-        case BorderStyle::None:
-            return Qt::Window | Qt::FramelessWindowHint;
+        case BorderStyle::None: return Qt::Window | Qt::FramelessWindowHint;
     }
     return Qt::Window;
 }
@@ -281,7 +278,7 @@ namespace {
 
 // The mask character of a password box comes from the style.
 class PasswordStyle : public QProxyStyle {
-  public:
+public:
     explicit PasswordStyle(QChar mask) : mask_(mask) {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override {
@@ -291,7 +288,7 @@ class PasswordStyle : public QProxyStyle {
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
 
-  private:
+private:
     QChar mask_;
 };
 
@@ -335,12 +332,19 @@ bool RunKeyDown(const std::function<void(int&, Shift)>& handler, QKeyEvent* even
 Edit::Edit(QWidget* parent, int left, int top, int width, int height) : QLineEdit(parent) {
     setGeometry(left, top, width, height);
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (OnChange) Guarded(OnChange);
+        if (!setting_ && OnChange) Guarded(OnChange);
     });
 }
 
 void Edit::SetText(const std::string& text) {
-    setText(FromAnsi(text));
+    const QString q = FromAnsi(text);
+    if (q == this->text()) return;
+    // A change by the program runs OnChange once the edit holds the new
+    // text, outside Guarded, so an error reaches the caller (as SetChecked).
+    setting_ = true;
+    setText(q);
+    setting_ = false;
+    if (OnChange) OnChange();
 }
 
 std::string Edit::Text() const {

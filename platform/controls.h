@@ -52,7 +52,7 @@ enum class Position {
 // The base of every window. Created hidden. The handlers below are for the
 // window to override; the base runs each inside Guarded.
 class Form : public QWidget {
-  public:
+public:
     Form(const std::string& caption, int client_width, int client_height,
          BorderStyle border = BorderStyle::Dialog, const QColor& colour = QColor(236, 233, 216),
          Position position = Position::CenterScreen);
@@ -90,7 +90,7 @@ class Form : public QWidget {
     void SetDefaultButton(QPushButton* button) { default_button_ = button; }
     QPushButton* DefaultButton() const { return default_button_; }
 
-  protected:
+protected:
     virtual void FormShow() {}
     virtual void FormHide() {}
     virtual void FormClose() {}
@@ -110,7 +110,7 @@ class Form : public QWidget {
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     // Runs the key handlers for a key press; false when they swallowed it.
     bool HandleKeyDown(QKeyEvent* event);
     void PlaceOnFirstShow();
@@ -141,7 +141,7 @@ void SetBackgroundColor(QWidget& control, const QColor& colour);
 // A text label. Plain text only; a text wider than a fixed-size label is cut
 // off at its edge, without dots. A width of 0 sizes the label to its text.
 class Label : public QLabel {
-  public:
+public:
     Label(QWidget* parent, const std::string& caption, int left, int top, int width = 0,
           int height = 0);
     void SetCaption(const std::string& caption);
@@ -154,18 +154,18 @@ class Label : public QLabel {
     void SetColor(const QColor& colour);
     Event OnClick;
 
-  protected:
+protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-  private:
+private:
     bool auto_size_ = false;
     bool pressed_ = false;
 };
 
 // A one-line edit box.
 class Edit : public QLineEdit {
-  public:
+public:
     Edit(QWidget* parent, int left, int top, int width, int height);
     void SetText(const std::string& text);
     std::string Text() const;
@@ -180,18 +180,20 @@ class Edit : public QLineEdit {
     std::function<void(char& key)> OnKeyPress;
     // key is a virtual-key code; 0 drops the key.
     std::function<void(int& key, Shift shift)> OnKeyDown;
+    // A change of the text, typed (inside Guarded) or by SetText (directly).
     Event OnChange;
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-  private:
+private:
     char password_char_ = 0;
+    bool setting_ = false;
 };
 
 // A push button. A focused button is pressed by Enter as well as Space.
 class Button : public QPushButton {
-  public:
+public:
     Button(QWidget* parent, const std::string& caption, int left, int top, int width, int height);
     void SetCaption(const std::string& caption);
     std::string Caption() const;
@@ -203,7 +205,7 @@ class Button : public QPushButton {
 // A check box. Like the original platform, a change of its state by the
 // program raises OnClick just as a click does.
 class CheckBox : public QCheckBox {
-  public:
+public:
     CheckBox(QWidget* parent, const std::string& caption, int left, int top, int width, int height);
     void SetCaption(const std::string& caption);
     std::string Caption() const;
@@ -216,7 +218,7 @@ class CheckBox : public QCheckBox {
 
 // A captioned box of radio buttons, one per item, stacked from the top.
 class RadioGroup : public QGroupBox {
-  public:
+public:
     RadioGroup(QWidget* parent, const std::string& caption, int left, int top, int width,
                int height);
     void SetItems(const std::vector<std::string>& items);
@@ -228,10 +230,10 @@ class RadioGroup : public QGroupBox {
     void SetFont(const QFont& font);
     Event OnClick;
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     void LayOut();
     std::vector<QRadioButton*> buttons_;
     QColor font_colour_;
@@ -240,7 +242,7 @@ class RadioGroup : public QGroupBox {
 
 // A list of text items.
 class ListBox : public QListWidget {
-  public:
+public:
     ListBox(QWidget* parent, int left, int top, int width, int height);
     void Clear();
     void Add(const std::string& item);  // in its sorted place when Sorted
@@ -261,11 +263,11 @@ class ListBox : public QListWidget {
     Event OnClick;
     std::function<void(int& key, Shift shift)> OnKeyDown;
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     void ApplyItemSize(QListWidgetItem* item) const;
     void ApplyColumns();
     bool sorted_ = false;
@@ -277,7 +279,7 @@ class ListBox : public QListWidget {
 // A multi-line text box; its lines are the lines of the text (long lines that
 // wrap on screen stay one line).
 class Memo : public QPlainTextEdit {
-  public:
+public:
     Memo(QWidget* parent, int left, int top, int width, int height);
     std::vector<std::string> Lines() const;
     void SetLines(const std::vector<std::string>& lines);
@@ -293,7 +295,7 @@ class Memo : public QPlainTextEdit {
 // A grid of text cells addressed column first, as Cell(col, row). The first
 // FixedRows rows are headings that stay in view (one fixed row at most).
 class StringGrid : public QTableWidget {
-  public:
+public:
     StringGrid(QWidget* parent, int left, int top, int width, int height);
     void SetColCount(int count);
     int ColCount() const { return columnCount(); }
@@ -308,16 +310,16 @@ class StringGrid : public QTableWidget {
     void SetColors(const QColor& cells, const QColor& fixed_cells, const QColor& text);
     std::function<void(char& key)> OnKeyPress;
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-  private:
+private:
     QTableWidgetItem* ItemAt(int col, int row) const;
     int fixed_rows_ = 0;
 };
 
 class ProgressBar : public QProgressBar {
-  public:
+public:
     ProgressBar(QWidget* parent, int left, int top, int width, int height);
     void SetMin(int value) { setMinimum(value); }
     void SetMax(int value) { setMaximum(value); }
@@ -328,7 +330,7 @@ class ProgressBar : public QProgressBar {
 };
 
 class GroupBox : public QGroupBox {
-  public:
+public:
     GroupBox(QWidget* parent, const std::string& caption, int left, int top, int width, int height);
     void SetCaption(const std::string& caption);
     std::string Caption() const;
@@ -336,24 +338,24 @@ class GroupBox : public QGroupBox {
 
 // An edit box with its caption label just above it.
 class LabeledEdit : public Edit {
-  public:
+public:
     LabeledEdit(QWidget* parent, const std::string& caption, int left, int top, int width,
                 int height);
     Label& EditLabel() { return label_; }
 
-  protected:
+protected:
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-  private:
+private:
     void PlaceLabel();
     Label label_;
 };
 
 // A repeating timer; its event runs inside Guarded.
 class Timer : public QObject {
-  public:
+public:
     explicit Timer(QObject* parent, int interval_ms = 1000, bool enabled = true);
     void SetInterval(int interval_ms);
     int Interval() const { return timer_.interval(); }
@@ -361,7 +363,7 @@ class Timer : public QObject {
     bool Enabled() const { return timer_.isActive(); }
     Event OnTimer;
 
-  private:
+private:
     QTimer timer_;
 };
 

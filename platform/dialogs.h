@@ -45,7 +45,7 @@ QStringList FileDialogNameFilters(const std::string& filter);
 // box takes its answer from the queue (in order) and is recorded; a box with no
 // queued answer records itself and throws ScriptMissing, which fails the test.
 class DialogScript {
-  public:
+public:
     enum class Kind {
         Message,
         Error,
@@ -96,7 +96,7 @@ class DialogScript {
     // Used by the boxes themselves.
     Answer Take(Kind kind, const std::string& caption, const std::string& text);
 
-  private:
+private:
     std::deque<Answer> answers_;
     std::vector<Shown> shown_;
     DialogScript* previous_;

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-IoError::IoError(int code, const std::string& path) : Error(TextOf(code)), code_(code), path_(path) {}
+IoError::IoError(int code, const std::string& path)
+    : Error(TextOf(code)), code_(code), path_(path) {}
 
 IoError::IoError(int code, const std::string& path, const std::string& message)
     : Error(message), code_(code), path_(path) {}

@@ -20,6 +20,7 @@
 #include <alsa/asoundlib.h>
 #endif
 
+#include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -47,7 +48,7 @@ struct Song {
 };
 
 class ByteReader {
-  public:
+public:
     ByteReader(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
     bool AtEnd() const { return p_ >= end_; }
     size_t Left() const { return static_cast<size_t>(end_ - p_); }
@@ -88,7 +89,7 @@ class ByteReader {
     }
     const uint8_t* Here() const { return p_; }
 
-  private:
+private:
     const uint8_t* p_;
     const uint8_t* end_;
 };
@@ -326,9 +327,7 @@ struct MediaPlayer::Impl {
         if (!synth) return;
         const int channel = e.status & 0x0F;
         switch (e.status & 0xF0) {
-            case 0x80:
-                fluid_synth_noteoff(synth, channel, e.data1);
-                break;
+            case 0x80: fluid_synth_noteoff(synth, channel, e.data1); break;
             case 0x90:
                 if (e.data2 == 0) {
                     fluid_synth_noteoff(synth, channel, e.data1);
@@ -336,23 +335,12 @@ struct MediaPlayer::Impl {
                     fluid_synth_noteon(synth, channel, e.data1, e.data2);
                 }
                 break;
-            case 0xA0:
-                fluid_synth_key_pressure(synth, channel, e.data1, e.data2);
-                break;
-            case 0xB0:
-                fluid_synth_cc(synth, channel, e.data1, e.data2);
-                break;
-            case 0xC0:
-                fluid_synth_program_change(synth, channel, e.data1);
-                break;
-            case 0xD0:
-                fluid_synth_channel_pressure(synth, channel, e.data1);
-                break;
-            case 0xE0:
-                fluid_synth_pitch_bend(synth, channel, e.data1 | (e.data2 << 7));
-                break;
-            default:
-                break;
+            case 0xA0: fluid_synth_key_pressure(synth, channel, e.data1, e.data2); break;
+            case 0xB0: fluid_synth_cc(synth, channel, e.data1, e.data2); break;
+            case 0xC0: fluid_synth_program_change(synth, channel, e.data1); break;
+            case 0xD0: fluid_synth_channel_pressure(synth, channel, e.data1); break;
+            case 0xE0: fluid_synth_pitch_bend(synth, channel, e.data1 | (e.data2 << 7)); break;
+            default: break;
         }
     }
 
@@ -586,7 +574,9 @@ void MediaPlayer::ReportEnd() {
         if (impl_->end_reported) return;
         impl_->end_reported = true;
     }
-    emit Notify();
+    // The connected handlers run from the player's timer: they are event
+    // handlers like any other.
+    Guarded([this] { emit Notify(); });
 }
 
 }  // namespace platform

@@ -12,7 +12,7 @@ namespace platform {
 
 class MediaPlayer : public QObject {
     Q_OBJECT
-  public:
+public:
     explicit MediaPlayer(QObject* parent = nullptr);
     ~MediaPlayer() override;
 
@@ -50,11 +50,12 @@ class MediaPlayer : public QObject {
     // (the end-of-track report, if reached, is raised before returning).
     void RenderForTests(int ms);
 
-  signals:
-    // A play command ended because the track reached its end.
+signals:
+    // A play command ended because the track reached its end. Connected
+    // handlers run inside Guarded.
     void Notify();
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     void Tick();

@@ -20,6 +20,7 @@
 // (kept in this order)
 #include <jerror.h>
 
+#include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -349,7 +350,8 @@ void ImageControl::paintEvent(QPaintEvent*) {
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) emit clicked();
+    // The click handlers connected to the signal run here, inside the event.
+    if (event->button() == Qt::LeftButton) Guarded([this] { emit clicked(); });
     QWidget::mousePressEvent(event);
 }
 

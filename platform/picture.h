@@ -11,7 +11,7 @@ namespace platform {
 
 // A loaded picture. A bitmap's transparent colour is its bottom-left pixel.
 class Picture {
-  public:
+public:
     Picture() = default;
     explicit Picture(QImage image);
     // Loads by extension, case ignored: "bmp" and "ico" through Qt, "jpg" and
@@ -25,7 +25,7 @@ class Picture {
     const QImage& Image() const { return image_; }
     QRgb TransparentColor() const;  // bottom-left pixel
 
-  private:
+private:
     friend class ImageControl;  // its canvas is the picture's own image
     QImage image_;              // Format_RGB32
 };
@@ -38,7 +38,7 @@ void DrawPicture(QImage& canvas, int x, int y, const Picture& picture, bool tran
 // to it) or, when drawn on through Canvas(), its own bitmap.
 class ImageControl : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit ImageControl(QWidget* parent = nullptr);
 
     void SetPicture(const Picture& picture);   // replaces the canvas too
@@ -57,14 +57,15 @@ class ImageControl : public QWidget {
     bool stretch = false;
     void SetAutoSize(bool on);
 
-  signals:
+signals:
+    // A left press; connected handlers run inside Guarded.
     void clicked();
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-  private:
+private:
     Picture picture_;  // also the canvas, as drawing on the control draws on it
     bool auto_size_ = false;
     // The picture with its transparent colour cut out, kept while unchanged.

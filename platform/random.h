@@ -23,7 +23,11 @@ private:
 
 // The program's own generator.
 RandomGenerator& ProgramRandom();
-inline int32_t Random(int32_t n) { return ProgramRandom().Random(n); }
-inline void Randomize() { ProgramRandom().Randomize(); }
+inline int32_t Random(int32_t n) {
+    return ProgramRandom().Random(n);
+}
+inline void Randomize() {
+    ProgramRandom().Randomize();
+}
 
 }  // namespace platform

@@ -24,6 +24,22 @@ TEST(WaitUntil, EndsWhenAHandlerMakesTheConditionTrue) {
     EXPECT_FALSE(platform::ProgramClosing());
 }
 
+// Between events the wait sleeps on the queue: over a wait of several timer
+// periods the condition is asked about once per event, not thousands of times.
+TEST(WaitUntil, SleepsOnTheQueueBetweenEvents) {
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    int asked = 0;
+    platform::WaitUntil([&] {
+        ++asked;
+        return ticks >= 5;
+    });
+    EXPECT_LT(asked, 100);
+}
+
 TEST(WaitUntil, ReturnsAtOnceWhenTheConditionHolds) {
     int asked = 0;
     platform::WaitUntil([&] { return ++asked > 0; });

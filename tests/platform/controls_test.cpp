@@ -33,7 +33,7 @@ void Type(QWidget* target, const std::string& letters) {
 
 // A window that counts what its handlers saw.
 class TestForm : public platform::Form {
-  public:
+public:
     TestForm() : Form("Test", 200, 100) {}
     int shows = 0, hides = 0, closes = 0;
     bool closing_during_close = false;
@@ -42,7 +42,7 @@ class TestForm : public platform::Form {
     int swallow_key = -1;
     char swallow_char = 0;
 
-  protected:
+protected:
     void FormShow() override { ++shows; }
     void FormHide() override { ++hides; }
     void FormClose() override {
@@ -250,6 +250,26 @@ TEST(Edit, KeyPressSeesTypedCharactersAndMayDropOrChangeThem) {
     Press(&edit, Qt::Key_Return, "\r");
     EXPECT_EQ(seen, "axb\r");
     EXPECT_EQ(edit.Text(), "Ab");
+}
+
+// Like the check box: a change of the text by the program runs OnChange
+// directly, so its error reaches the caller; a typed change runs it guarded.
+TEST(Edit, ChangesRunOnChangeProgrammaticErrorsReachTheCaller) {
+    DialogScript script;
+    TestForm form;
+    platform::Edit edit(&form, 0, 0, 100, 20);
+    std::vector<std::string> seen;
+    edit.OnChange = [&] { seen.push_back(edit.Text()); };
+    edit.SetText("abc");
+    edit.SetText("abc");  // no change, no event
+    Type(&edit, "d");
+    EXPECT_EQ(seen, (std::vector<std::string>{"abc", "abcd"}));
+    edit.OnChange = [] { throw std::runtime_error("bad"); };
+    EXPECT_THROW(edit.SetText("x"), std::runtime_error);
+    EXPECT_EQ(edit.Text(), "x");
+    EXPECT_TRUE(script.Errors().empty());
+    Type(&edit, "y");
+    EXPECT_EQ(script.Errors(), (std::vector<std::string>{"bad."}));
 }
 
 TEST(Edit, TextKeepsWindows1252Bytes) {

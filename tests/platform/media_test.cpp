@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "platform/dialogs.h"
 #include "platform/errors.h"
 
 namespace {
@@ -146,7 +147,7 @@ const LengthCase kLengthCases[] = {
 };
 
 class MediaTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setenv("QUEL_AUDIO_DRIVER", "none", 1);
         MediaPlayer::SetClockSpeedForTests(1.0);
@@ -227,6 +228,21 @@ TEST_F(MediaTest, EndIsReportedOnceWithPositionAtLength) {
     EXPECT_FALSE(player.IsPlaying());
     player.RenderForTests(500);
     EXPECT_EQ(reports.size(), 1u);
+}
+
+// The end-of-track handler runs as an event handler: its error becomes the
+// error box and the player goes on.
+TEST_F(MediaTest, AFailingEndHandlerStopsAtItsGuard) {
+    platform::DialogScript script;
+    MediaPlayer player;
+    player.SetFileName(Write("song.mid", OneSecondSong()));
+    player.Open();
+    QObject::connect(&player, &MediaPlayer::Notify,
+                     [] { throw platform::DeviceError("The music file is gone"); });
+    player.Play();
+    EXPECT_NO_THROW(player.RenderForTests(1100));
+    EXPECT_EQ(script.Errors(), std::vector<std::string>{"The music file is gone."});
+    EXPECT_EQ(player.Position(), player.Length());
 }
 
 TEST_F(MediaTest, EndReachedOnTheClock) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "platform/dialogs.h"
 #include "platform/errors.h"
 
 namespace {
@@ -475,6 +476,21 @@ TEST(PictureImageControl, LeftPressClicks) {
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&control, &left);
     EXPECT_EQ(clicks, 1);
+}
+
+// A click handler that fails shows the error box; the error never unwinds
+// through the event delivery.
+TEST(PictureImageControl, AFailingClickHandlerStopsAtItsGuard) {
+    platform::DialogScript script;
+    ImageControl control;
+    control.resize(10, 10);
+    QObject::connect(&control, &ImageControl::clicked,
+                     [] { throw platform::PictureError("Bitmap image is not valid"); });
+    const QPointF at(2, 2);
+    QMouseEvent left(QEvent::MouseButtonPress, at, control.mapToGlobal(at), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    EXPECT_NO_THROW(QApplication::sendEvent(&control, &left));
+    EXPECT_EQ(script.Errors(), std::vector<std::string>{"Bitmap image is not valid."});
 }
 
 }  // namespace
