@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -443,7 +444,15 @@ void WriteBlock(std::string_view path, const void* data, size_t size) {
 }
 
 void ReplaceFile(std::string_view path, const void* data, size_t size, bool flush_to_disk) {
-    const std::string target = ResolveForWrite(path);
+    std::string target = ResolveForWrite(path);
+    // A link is followed, so the file it names is replaced and the link stays.
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
     const size_t slash = target.rfind('/');
     const std::string folder_prefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);

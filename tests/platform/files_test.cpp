@@ -433,6 +433,18 @@ TEST(ReplaceFile, AFolderThatRefusesNewFilesKeepsTheOldOne) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
+TEST(ReplaceFile, ALinkKeepsPointingAtTheReplacedFile) {
+    TempDir dir;
+    dir.MakeDir("Elsewhere");
+    dir.MakeDir("Data");
+    WriteText(dir.Sub("Elsewhere/crunch.dat"), "old");
+    fs::create_symlink(dir.Sub("Elsewhere/crunch.dat"), dir.Sub("Data/crunch.dat"));
+    platform::ReplaceFile(dir.Sub("Data/crunch.dat"), "new!", 4, true);
+    EXPECT_TRUE(fs::is_symlink(dir.Sub("Data/crunch.dat")));
+    EXPECT_EQ(quel::test::ReadBytes(dir.Sub("Elsewhere/crunch.dat")),
+              std::vector<char>({'n', 'e', 'w', '!'}));
+}
+
 // --- Error paths ------------------------------------------------------------------
 
 // The descriptors this process holds open.
