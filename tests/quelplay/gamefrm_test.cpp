@@ -33,6 +33,61 @@ TEST(GameWindow, Layout) {
     EXPECT_TRUE(form->KeyPreview());
 }
 
+TEST(GameWindow, PlacesOfTheControlsAndTheStatisticsPanel) {
+    Tgamefrm* form = GameWindow();
+    EXPECT_EQ(form->size(), QSize(790, 564));
+    const std::pair<QWidget*, QRect> fixed[] = {
+        {form->Image3, QRect(8, -10, 600, 43)},     {form->Image4, QRect(584, -8, 43, 600)},
+        {form->Image2, QRect(-8, -8, 43, 600)},     {form->Image1, QRect(34, 432, 105, 105)},
+        {form->diedimg, QRect(128, 208, 300, 162)}, {form->msgline1, QRect(16, 488, 593, 12)},
+        {form->msgline2, QRect(16, 504, 593, 12)},  {form->msgline3, QRect(16, 520, 593, 12)},
+        {form->msgline4, QRect(16, 536, 593, 12)},
+    };
+    for (const auto& [control, place] : fixed) EXPECT_EQ(control->geometry(), place) << place.y();
+    EXPECT_EQ(form->playerimg->pos(), QPoint(656, 416));
+    EXPECT_EQ(form->monimage->pos(), QPoint(464, 200));
+    EXPECT_EQ(form->talklabel->pos(), QPoint(120, 104));
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(form->Image1), static_cast<QWidget*>(form->monimage),
+          static_cast<QWidget*>(form->diedimg)}) {
+        EXPECT_FALSE(hidden->isVisibleTo(form));
+    }
+    EXPECT_EQ(form->GroupBox1->Caption(), "GroupBox1");
+
+    struct Row {
+        platform::Label* caption;
+        const char* text;
+        platform::Label* value;
+        const char* valuename;
+        int valueleft;
+    };
+    const Row rows[] = {
+        {form->Label1, "Statistics of ", form->s_name, "s_name", 64},
+        {form->Label2, "Remaining Hitpoints", form->s_hitpoints, "s_hitpoints", 112},
+        {form->Label3, "Maximum Hitpoints", form->s_maxhitpoints, "s_maxhitpoints", 112},
+        {form->Label4, "Alignment", form->s_alignment, "s_alignment", 56},
+        {form->Label5, "Gold in hand", form->s_goldinhand, "s_goldinhand", 80},
+        {form->Label6, "Crystals", form->s_crystals, "s_crystals", 48},
+        {form->Label7, "Charm", form->s_charm, "s_charm", 40},
+        {form->dsa, "Weapon", form->s_weapon, "s_weapon", 56},
+        {form->Label8, "Armour", form->s_armour, "s_armour", 40},
+        {form->Label9, "Level", form->s_level, "s_level", 32},
+        {form->Label10, "Experience", form->s_experience, "s_experience", 64},
+        {form->Label11, "Strength", form->s_strength, "s_strength", 48},
+        {form->Label12, "Defence", form->s_defence, "s_defence", 48},
+    };
+    int top = 8;
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.caption->Caption(), row.text);
+        EXPECT_EQ(row.caption->parentWidget(), form->GroupBox1) << row.text;
+        EXPECT_EQ(row.caption->pos(), QPoint(0, top)) << row.text;
+        EXPECT_EQ(row.value->Caption(), row.valuename);
+        EXPECT_EQ(row.value->parentWidget(), form->GroupBox1) << row.valuename;
+        EXPECT_EQ(row.value->pos(), QPoint(row.valueleft, top)) << row.valuename;
+        top += 16;
+    }
+}
+
 // Showing the game window enters the player's map: a fixture world of one
 // map and one object file in a temporary game folder.
 TEST(GameWindow, ShowEntersTheMapAndFillsTheStatistics) {

@@ -8,8 +8,11 @@ namespace {
 
 TEST(MessageLog, ColourTable) {
     const std::pair<int, QColor> table[] = {
-        {0, QColor(0, 0, 0)},        {1, QColor(0, 128, 0)},      {7, QColor(192, 192, 192)},
-        {8, QColor(128, 128, 128)},  {12, QColor(255, 0, 0)},     {14, QColor(255, 255, 0)},
+        {0, QColor(0, 0, 0)},        {1, QColor(0, 128, 0)},      {2, QColor(0, 0, 128)},
+        {3, QColor(0, 128, 128)},    {4, QColor(128, 0, 0)},      {5, QColor(128, 128, 0)},
+        {6, QColor(128, 0, 128)},    {7, QColor(192, 192, 192)},  {8, QColor(128, 128, 128)},
+        {9, QColor(0, 255, 0)},      {10, QColor(0, 0, 255)},     {11, QColor(0, 255, 255)},
+        {12, QColor(255, 0, 0)},     {13, QColor(255, 0, 255)},   {14, QColor(255, 255, 0)},
         {15, QColor(255, 255, 255)}, {16, QColor(192, 192, 192)}, {-1, QColor(192, 192, 192)},
     };
     for (const auto& [number, colour] : table) EXPECT_EQ(ColourOf(number), colour) << number;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/random.h"
 #include "quelplay/gamefrmu/squares.h"
 #include "screen_fixture.h"
 
@@ -13,7 +14,7 @@ using quel::test::SetObject;
 enum Obj { kGrass = 1, kRoad, kWall };
 
 class MonstersTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         quel::test::UsePlayerSlot();
         SetObject(kGrass, "grass", {.passable = true});
@@ -86,6 +87,26 @@ INSTANTIATE_TEST_SUITE_P(Monsters, LevelFit,
                                            LevelCase{"Level5", 5, true},
                                            LevelCase{"Level6", 6, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Column, then row, then the kind: with every kind fitting, a twin of the
+// program's generator with the same seed names the square and the kind.
+TEST_F(MonstersTest, DrawsTheColumnThenTheRowThenTheKind) {
+    for (int k = 1; k <= 1000; ++k) {
+        SetKind(k, "Kind", 1, 1);
+        monsterdb[k].hp = k;  // tells the kinds apart
+    }
+    for (uint32_t seed : {5u, 98765u, 3000000001u}) {
+        platform::ProgramRandom().set_seed(seed);
+        platform::RandomGenerator twin(seed);
+        PlaceMonsters(1);
+        const int32_t x = twin.Random(19) + 1;
+        const int32_t y = twin.Random(15) + 1;
+        const int32_t kind = twin.Random(1000) + 1;
+        ASSERT_EQ(CountMonsters(), 1) << seed;
+        EXPECT_FALSE(monstergrid[x][y].monstername.Empty()) << seed;
+        EXPECT_EQ(monstergrid[x][y].hp, kind) << seed;
+    }
+}
 
 TEST_F(MonstersTest, ZeroEmptiesTheGridAndMonstersBlock) {
     SetKind(1, "Rat", 1, 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/random.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -13,7 +14,7 @@ using quel::test::SetObject;
 enum Obj { kGrass = 1, kWall, kWater, kBridge, kHouse, kPortal, kRoad };
 
 class SquaresTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         quel::test::UsePlayerSlot();
         SetObject(kGrass, "grass", {.passable = true});
@@ -195,6 +196,27 @@ TEST_F(SquaresTest, RandomFreeTileNeverDrawsColumn20OrRow16) {
         ASSERT_LE(x, 19);
         ASSERT_GE(y, 1);
         ASSERT_LE(y, 15);
+    }
+}
+
+// The column is drawn before the row, with bounds 19 and 15: a twin of the
+// program's generator with the same seed names the square.
+TEST_F(SquaresTest, RandomSquaresDrawTheColumnFirst) {
+    for (uint32_t seed : {1u, 77u, 123456789u, 4000000000u}) {
+        platform::ProgramRandom().set_seed(seed);
+        platform::RandomGenerator twin(seed);
+        int32_t x = 0, y = 0;
+        RandomFreeTile(x, y);
+        EXPECT_EQ(x, twin.Random(19) + 1) << seed;
+        EXPECT_EQ(y, twin.Random(15) + 1) << seed;
+
+        FillMap(kGrass);
+        platform::ProgramRandom().set_seed(seed);
+        twin.set_seed(seed);
+        FillObject(kRoad, 1);
+        const int32_t fx = twin.Random(19) + 1;
+        const int32_t fy = twin.Random(15) + 1;
+        EXPECT_EQ(Tile(fx, fy).tileobject, kRoad) << seed;
     }
 }
 
