@@ -126,6 +126,8 @@ wait_for "answer from the X server on $DISPLAY" xdo getmouselocation
 
 # --- The game ----------------------------------------------------------------
 export QT_QPA_PLATFORM=xcb
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 export QUEL_AUDIO_DRIVER=none
 # A sanitizer build reports errors, not the leaks of Qt's global state.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
