@@ -81,7 +81,10 @@ void Tsignin::FormClose() {
 
 std::string QuickSignInWord() {
     const char* word = std::getenv("QUELMARCH_QUICK_SIGNIN");
-    return word && *word ? std::string(word) : std::string("kiv");
+    // The word is the password too, and the store keeps 8 characters of a
+    // password: a longer word would make its player once and then never
+    // match again.
+    return word && *word ? std::string(word).substr(0, 8) : std::string("kiv");
 }
 
 bool RefuseFreeSlotName(const std::string& name) {

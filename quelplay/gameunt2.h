@@ -31,7 +31,8 @@ extern Tsignin* signin;
 void SignIn();
 
 // The name and password that a click on "Play Nick Name:" signs in with: the
-// environment variable QUELMARCH_QUICK_SIGNIN when set, otherwise "kiv".
+// environment variable QUELMARCH_QUICK_SIGNIN when set (its first 8
+// characters, all a password keeps), otherwise "kiv".
 std::string QuickSignInWord();
 
 // "[NONE]" marks a free slot in the store, so it can be nobody's name.

@@ -176,6 +176,26 @@ TEST_F(StartUp, QuickSignInUsesTheSettingAndCreatesThatPlayer) {
     EXPECT_EQ(players[1].password.Get(), "tester");
 }
 
+TEST_F(StartUp, QuickSignInWithALongWordSignsInAgainAfterCreation) {
+    // Longer than the password the store keeps, within the name box's 12.
+    setenv("QUELMARCH_QUICK_SIGNIN", "wanderer1234", 1);
+    signin->Show();
+    signin->Label1Click();
+    ASSERT_TRUE(newplayer->Visible());
+    CreateNewPlayer();
+    const int32_t created = currentplayer;
+    ASSERT_GE(created, 1);
+
+    currentplayer = 0;
+    gamefrm->Hide();
+    signin->Show();
+    signin->Label1Click();
+    for (const std::string& m : dialogs.Messages())
+        EXPECT_EQ(m.find("password"), std::string::npos);
+    EXPECT_EQ(currentplayer, created);
+    EXPECT_TRUE(gamefrm->Visible());
+}
+
 TEST_F(StartUp, QuickSignInDefaultsToKiv) {
     unsetenv("QUELMARCH_QUICK_SIGNIN");
     EXPECT_EQ(QuickSignInWord(), "kiv");
