@@ -210,13 +210,19 @@ int32_t FindPlayer(std::string_view name) {
     return -1;
 }
 
-int32_t FindFreePlayerSlot() {
-    if (!RefreshPlayerStore()) return -1;
-    // Slot 200 is never handed out: the store admits 199 players.
+namespace {
+// Slot 200 is never handed out: the store admits 199 players.
+int32_t FirstFreeSlot() {
     for (int slot = 1; slot <= kPlayerSlots - 1; ++slot) {
         if (players[slot].name == kFreeSlotName) return slot;
     }
     return -1;
+}
+}  // namespace
+
+int32_t FindFreePlayerSlot() {
+    if (!RefreshPlayerStore()) return -1;
+    return FirstFreeSlot();
 }
 
 bool SavePlayer(int32_t slot) {
@@ -232,6 +238,15 @@ bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view pass
                       std::string_view gender, std::string_view picture) {
     return Locked([&]() -> Failure {
         if (Failure failure = Refresh()) return failure;
+        // Another copy may have stored a player in this slot since it was
+        // found free; a new player never overwrites one, he takes the next
+        // free slot instead.
+        if (!(players[slot].name == kFreeSlotName)) {
+            const int32_t other = FirstFreeSlot();
+            if (other < 0) return "Sorry but there are too many people in the Quelmarch at the moment";
+            if (currentplayer == slot) currentplayer = other;
+            slot = other;
+        }
         TPlayerRecord& p = players[slot];
         // A creation that fails on its world must leave no half-made player
         // behind: the next save of any player would write it to the store.

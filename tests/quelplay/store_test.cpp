@@ -179,6 +179,24 @@ TEST_F(Store, SavePlayerKeepsAnotherCopysWriteOfAnotherSlot) {
     EXPECT_EQ(SlotOf(after, 2).goldinhand, 123);
 }
 
+TEST_F(Store, ACreationNeverOverwritesAPlayerAnotherCopyJustStored) {
+    MakeWorld("Quelplay.wof", {"CLOTH", "STICK"});
+    currentplayer = FindFreePlayerSlot();
+    ASSERT_EQ(currentplayer, 1);
+    // Another copy creates its player in slot 1 before this one writes.
+    std::vector<char> image = FileImage();
+    TPlayerRecord theirs = SlotOf(image, 1);
+    theirs.name.Set("Theirs");
+    PutSlot(image, 1, theirs);
+    WriteBytes(StoreFile(), image);
+
+    ASSERT_TRUE(InitPlayerRecord(1, "Mine", "pw", "M", ""));
+    EXPECT_EQ(currentplayer, 2);
+    const std::vector<char> after = FileImage();
+    EXPECT_EQ(SlotOf(after, 1).name.Get(), "Theirs");
+    EXPECT_EQ(SlotOf(after, 2).name.Get(), "Mine");
+}
+
 TEST_F(Store, ARefreshReadsOnlyWhenTheFileChanged) {
     ASSERT_TRUE(RefreshPlayerStore());
     players[5].name.Set("OnlyInMemory");
