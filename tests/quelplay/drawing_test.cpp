@@ -203,6 +203,25 @@ TEST_F(DrawingTest, PictureFileIsLookedForAtEveryDrawing) {
     EXPECT_EQ(Pixel(2, 2), kTreeColour);
 }
 
+TEST_F(DrawingTest, EveryScreenLooksForItsPicturesAgain) {
+    mapdata.tiles[2][2].tileobject = kRock;
+    mapdata.tiles[3][3].tileobject = kRock;
+    RenderScreen();
+    ASSERT_EQ(Pixel(2, 2), kGrey);
+    ASSERT_TRUE(platform::DeleteFile(folder.Sub("rock.bmp")));
+    gamefrm->renderimg->Canvas().fill(Qt::black);
+    RenderScreen();
+    EXPECT_EQ(Pixel(2, 2), QColor(Qt::black));
+    EXPECT_EQ(Pixel(3, 3), QColor(Qt::black));
+    EXPECT_EQ(Pixel(4, 4), kGreen);
+    // Between screens, a single square looks for itself.
+    WritePicture(folder.Sub("rock.bmp"), 30, 30, kGrey);
+    DrawTile(2, 2);
+    EXPECT_EQ(Pixel(2, 2), kGrey);
+    RenderScreen();
+    EXPECT_EQ(Pixel(3, 3), kGrey);
+}
+
 TEST_F(DrawingTest, RenamedObjectPictureIsDrawnAtOnce) {
     mapdata.tiles[2][2].tileobject = kRock;
     DrawTile(2, 2);
