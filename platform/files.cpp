@@ -340,8 +340,11 @@ std::string ResolveForWrite(std::string_view path) {
 }
 
 bool FileExists(std::string_view path) {
-    auto found = ResolveExisting(path);
+    // The path as given is what is found nearly always: one look settles it.
     struct stat st {};
+    const std::string p = ToNativeSeparators(path);
+    if (!p.empty() && StatPath(p, st)) return S_ISREG(st.st_mode);
+    auto found = ResolveExisting(p);
     return found && StatPath(*found, st) && S_ISREG(st.st_mode);
 }
 

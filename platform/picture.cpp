@@ -282,9 +282,15 @@ void DrawPicture(QImage& canvas, int x, int y, const Picture& picture, bool tran
     const int bottom = std::min(source.height(), canvas.height() - y);
     if (left >= right || top >= bottom) return;
     const QRgb key = picture.TransparentColor() & kRgbMask;
+    // Rows are reached from the first one: asking the canvas for each row would
+    // check its sharing every time.
+    uchar* const canvasbits = canvas.bits();
+    const qsizetype canvasline = canvas.bytesPerLine();
+    const uchar* const sourcebits = source.constBits();
+    const qsizetype sourceline = source.bytesPerLine();
     for (int sy = top; sy < bottom; ++sy) {
-        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
-        auto* to = reinterpret_cast<QRgb*>(canvas.scanLine(sy + y)) + x;
+        const auto* from = reinterpret_cast<const QRgb*>(sourcebits + sy * sourceline);
+        auto* to = reinterpret_cast<QRgb*>(canvasbits + (sy + y) * canvasline) + x;
         if (!transparent) {
             std::copy(from + left, from + right, to + left);
             continue;

@@ -12,6 +12,21 @@ Tcachefrm* cachefrm = nullptr;
 
 namespace {
 
+// The texts equal once the letters a to z are upper-cased, compared in place:
+// every square of a screen asks the cache, so no upper-cased copies are made.
+bool SamePath(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = a.size(); i-- > 0;) {
+        char ca = a[i];
+        char cb = b[i];
+        if (ca == cb) continue;
+        if (ca >= 'a' && ca <= 'z') ca = static_cast<char>(ca - 'a' + 'A');
+        if (cb >= 'a' && cb <= 'z') cb = static_cast<char>(cb - 'a' + 'A');
+        if (ca != cb) return false;
+    }
+    return true;
+}
+
 platform::ImageControl* SlotImage(int32_t slot) {
     // The cache works the same whether its window was made by the program or
     // not; it only needs the window's images.
@@ -31,9 +46,8 @@ platform::ImageControl* GetCachedPicture(const std::string& path) {
 }
 
 int32_t FindCachedPicture(const std::string& path) {
-    const std::string wanted = platform::UpperCase(path);
     for (int32_t i = 1; i <= kCacheSlots; ++i) {
-        if (platform::UpperCase(cacheslots[i].picturepath) == wanted) return i;
+        if (SamePath(cacheslots[i].picturepath, path)) return i;
     }
     return -1;
 }

@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <array>
+#include <unordered_map>
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -23,9 +25,55 @@ int32_t totalloadtime = 0;
 
 namespace {
 
-bool PictureExists(const std::string& path) {
-    const auto existing = platform::ResolveExisting(path);
-    return existing && platform::FileExists(*existing);
+// The picture path of each object number, kept while the program folder and
+// the object's file name stay the same: a screen asks for it on every square.
+struct PicturePathMemo {
+    std::string folder;
+    std::string file;
+    std::string path;
+    bool made = false;
+};
+std::array<PicturePathMemo, 302> picturepaths;  // 0 and 301 stand for numbers outside 1..300
+
+const std::string& PicturePathIn(const std::string& folder, int32_t number) {
+    PicturePathMemo& memo = picturepaths[std::clamp(number, 0, 301)];
+    const std::string_view file = ObjectNumbered(number).picturefile.View();
+    if (!memo.made || memo.folder != folder || memo.file != file) {
+        memo.folder = folder;
+        memo.file = file;
+        memo.path = platform::JoinPath(folder, file);
+        memo.made = true;
+    }
+    return memo.path;
+}
+
+// While a whole screen is drawn, each picture file is looked for on disk once
+// and the answer serves every square showing it: the screen is drawn as the
+// folder stood at one moment. Outside a screen every square looks afresh.
+std::unordered_map<std::string, bool>* screenlookups = nullptr;
+
+bool PictureFileExists(const std::string& path) {
+    if (!screenlookups) return platform::FileExists(path);
+    auto [it, added] = screenlookups->try_emplace(path, false);
+    if (added) it->second = platform::FileExists(path);
+    return it->second;
+}
+
+class ScreenLookups {
+public:
+    ScreenLookups() : outer_(screenlookups) { screenlookups = &found_; }
+    ~ScreenLookups() { screenlookups = outer_; }
+    ScreenLookups(const ScreenLookups&) = delete;
+    ScreenLookups& operator=(const ScreenLookups&) = delete;
+
+private:
+    std::unordered_map<std::string, bool>* outer_;
+    std::unordered_map<std::string, bool> found_;
+};
+
+void SetCaptionIfChanged(platform::Label* label, const std::string& caption) {
+    // An unchanged caption would only size the label again.
+    if (label->Caption() != caption) label->SetCaption(caption);
 }
 
 void DrawOnSquare(int32_t x, int32_t y, const platform::ImageControl* image, bool transparent) {
@@ -41,22 +89,23 @@ platform::ImageControl* Take(const std::string& path) {
     return image;
 }
 
-void DrawTileFollowing(int32_t x, int32_t y, int32_t referrals) {
+void DrawTileFollowing(const std::string& folder, int32_t x, int32_t y, int32_t referrals) {
     if (!InGrid(x, y)) return;
     TMapTile& tile = mapdata.tiles[x][y];
     const int32_t number = tile.tileobject;
     if (number < 1 || number > 300) return;  // no such object: the square keeps its pixels
     const TWorldObject& o = worldobjects[number];
-    const std::string path = ObjectPicturePath(number);
-    if (!PictureExists(path)) return;
+    // Both paths stay valid here: nothing below changes the remembered paths.
+    const std::string& path = PicturePathIn(folder, number);
+    if (!PictureFileExists(path)) return;
 
     if ((!tile.data.Empty() && tile.data.View()[0] == '!') || tile.data == "LARGE") {
         if (referrals >= kMaxReferrals) return;
-        DrawTileFollowing(tile.x, tile.y, referrals + 1);
+        DrawTileFollowing(folder, tile.x, tile.y, referrals + 1);
         return;
     }
 
-    const std::string groundpath = ObjectPicturePath(mapdata.defaulttile);
+    const std::string& groundpath = PicturePathIn(folder, mapdata.defaulttile);
     if (o.largetile) {
         platform::ImageControl* ground = Take(groundpath);
         // The block is clipped to the grid: squares past column 20 or row 16
@@ -111,11 +160,11 @@ std::string LoadingTitle(const std::string& mapname) {
 }
 
 std::string ObjectPicturePath(int32_t number) {
-    return platform::JoinPath(GetProgramFolder(), ObjectNumbered(number).picturefile.Get());
+    return PicturePathIn(GetProgramFolder(), number);
 }
 
 void DrawTile(int32_t x, int32_t y) {
-    DrawTileFollowing(x, y, 0);
+    DrawTileFollowing(GetProgramFolder(), x, y, 0);
 }
 
 void EnterMap() {
@@ -132,15 +181,20 @@ void RenderScreen() {
     QElapsedTimer clock;
     clock.start();
     Tloading* window = LoadingWindow();
-    window->title->SetCaption(LoadingTitle(mapdata.mapname.Get()));
+    SetCaptionIfChanged(window->title, LoadingTitle(mapdata.mapname.Get()));
     window->loadbar->SetPosition(1);
     window->ShowLoading();
 
-    int32_t bar = 1;
-    for (int32_t x = 1; x <= kGridColumns; ++x) {
-        for (int32_t y = 1; y <= kGridRows; ++y) DrawTile(x, y);
-        bar = std::min(bar + kGridRows, 320);
-        window->loadbar->SetPosition(bar);
+    {
+        // The program folder stays the same for the whole screen.
+        const std::string folder = GetProgramFolder();
+        const ScreenLookups lookups;
+        int32_t bar = 1;
+        for (int32_t x = 1; x <= kGridColumns; ++x) {
+            for (int32_t y = 1; y <= kGridRows; ++y) DrawTileFollowing(folder, x, y, 0);
+            bar = std::min(bar + kGridRows, 320);
+            window->loadbar->SetPosition(bar);
+        }
     }
     window->hide();
 
@@ -149,10 +203,10 @@ void RenderScreen() {
     averageloadtime = RoundedAverage(int64_t(totalloadtime) + lastloadtime, loadcount);
     totalloadtime += lastloadtime;
     if (!cachefrm) cachefrm = new Tcachefrm;
-    cachefrm->LASTLDTIME->SetCaption("Last Load Time: " + platform::IntToStr(lastloadtime) +
-                                     " Msec");
-    cachefrm->AVGLDTIME->SetCaption("Average Load Time: " + platform::IntToStr(averageloadtime) +
-                                    " Msec");
+    SetCaptionIfChanged(cachefrm->LASTLDTIME,
+                        "Last Load Time: " + platform::IntToStr(lastloadtime) + " Msec");
+    SetCaptionIfChanged(cachefrm->AVGLDTIME,
+                        "Average Load Time: " + platform::IntToStr(averageloadtime) + " Msec");
 }
 
 void DrawPlayer() {

@@ -27,7 +27,7 @@ const QColor kGrey(128, 128, 128);
 const QColor kPlayer(200, 30, 30);
 
 class DrawingTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         quel::test::UsePlayerSlot();
         WritePicture(folder.Sub("grass.bmp"), 30, 30, kGreen);
@@ -150,6 +150,85 @@ TEST_F(DrawingTest, SquaresOutsideTheGridDrawNothing) {
     const QImage& canvas = gamefrm->renderimg->Canvas();
     for (int px = 0; px < 600; px += 29)
         for (int py = 0; py < 480; py += 29) ASSERT_EQ(canvas.pixelColor(px, py), Qt::black);
+}
+
+// Every picture of a square goes through the cache, so its counts tell how
+// many requests each kind of square makes.
+TEST_F(DrawingTest, EachKindOfSquareMakesItsOwnPictureRequests) {
+    struct Case {
+        const char* name;
+        int object;
+        const char* data;
+        int requests;
+    };
+    const Case cases[] = {
+        {"opaque", kRock, "NO DATA", 1},
+        {"transparent: ground, then the object", kTree, "NO DATA", 2},
+        {"large: ground once for its block, then the object", kHouse, "NO DATA", 2},
+        {"covered square: draws its anchor again", kGrass, "LARGE", 2},
+        {"missing picture: no request", kNoPicture, "NO DATA", 0},
+    };
+    mapdata.tiles[5][3].tileobject = kHouse;
+    for (const Case& c : cases) {
+        TMapTile& t = mapdata.tiles[6][4];
+        t.tileobject = c.object;
+        t.data = c.data;
+        t.x = 5;
+        t.y = 3;
+        cacheslots = {};
+        DrawTile(6, 4);
+        int hits = 0;
+        for (int i = 1; i <= 16; ++i) hits += cacheslots[i].hits;
+        EXPECT_EQ(hits, c.requests) << c.name;
+    }
+}
+
+TEST_F(DrawingTest, PictureFileIsLookedForAtEveryDrawing) {
+    mapdata.tiles[2][2].tileobject = kRock;
+    DrawTile(2, 2);
+    ASSERT_EQ(Pixel(2, 2), kGrey);
+    // The cache still holds the rock, but a file gone from disk draws nothing.
+    ASSERT_TRUE(platform::DeleteFile(folder.Sub("rock.bmp")));
+    gamefrm->renderimg->Canvas().fill(Qt::black);
+    DrawTile(2, 2);
+    EXPECT_EQ(Pixel(2, 2), QColor(Qt::black));
+    // Back again under other letter case: found, and drawn from the cache.
+    WritePicture(folder.Sub("ROCK.BMP"), 30, 30, kBrown);
+    DrawTile(2, 2);
+    EXPECT_EQ(Pixel(2, 2), kGrey);
+    // A new program folder gives a new path, loaded afresh.
+    quel::test::GameFolder other;
+    WritePicture(other.Sub("rock.bmp"), 30, 30, kTreeColour);
+    DrawTile(2, 2);
+    EXPECT_EQ(Pixel(2, 2), kTreeColour);
+}
+
+TEST_F(DrawingTest, EveryScreenLooksForItsPicturesAgain) {
+    mapdata.tiles[2][2].tileobject = kRock;
+    mapdata.tiles[3][3].tileobject = kRock;
+    RenderScreen();
+    ASSERT_EQ(Pixel(2, 2), kGrey);
+    ASSERT_TRUE(platform::DeleteFile(folder.Sub("rock.bmp")));
+    gamefrm->renderimg->Canvas().fill(Qt::black);
+    RenderScreen();
+    EXPECT_EQ(Pixel(2, 2), QColor(Qt::black));
+    EXPECT_EQ(Pixel(3, 3), QColor(Qt::black));
+    EXPECT_EQ(Pixel(4, 4), kGreen);
+    // Between screens, a single square looks for itself.
+    WritePicture(folder.Sub("rock.bmp"), 30, 30, kGrey);
+    DrawTile(2, 2);
+    EXPECT_EQ(Pixel(2, 2), kGrey);
+    RenderScreen();
+    EXPECT_EQ(Pixel(3, 3), kGrey);
+}
+
+TEST_F(DrawingTest, RenamedObjectPictureIsDrawnAtOnce) {
+    mapdata.tiles[2][2].tileobject = kRock;
+    DrawTile(2, 2);
+    ASSERT_EQ(Pixel(2, 2), kGrey);
+    worldobjects[kRock].picturefile = "house.bmp";
+    DrawTile(2, 2);
+    EXPECT_EQ(Pixel(2, 2), kBrown);
 }
 
 TEST_F(DrawingTest, PictureThatCannotBeLoaded) {
