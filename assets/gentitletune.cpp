@@ -18,7 +18,7 @@ struct Note {
 };
 
 class Track {
-  public:
+public:
     void Program(int channel, int program) {
         Event(0, {uint8_t(0xC0 | channel), uint8_t(program)});
     }
@@ -59,7 +59,7 @@ class Track {
         return out;
     }
 
-  private:
+private:
     void Event(uint32_t delta, const std::vector<uint8_t>& bytes) {
         delta += pending_;
         pending_ = 0;

@@ -29,7 +29,7 @@ void Inc(const std::string& a, const std::string& b, const std::string&, const s
 }
 
 class World {
-  public:
+public:
     World() {
         char folder[] = "/tmp/quelbenchXXXXXX";
         if (mkdtemp(folder) == nullptr) std::abort();
@@ -63,7 +63,7 @@ class World {
     ~World() { std::filesystem::remove_all(root_); }
     std::string path() const { return root_ + "/SCRIPTS/bench.txt"; }
 
-  private:
+private:
     std::string root_;
 };
 

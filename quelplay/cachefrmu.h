@@ -33,7 +33,7 @@ void LoadCacheSlot(int32_t slot, const std::string& path);
 platform::ImageControl* TakeCachedPicture(int32_t slot);
 
 class Tcachefrm : public platform::Form {
-  public:
+public:
     Tcachefrm();
 
     platform::ImageControl* Image1;
@@ -62,7 +62,7 @@ class Tcachefrm : public platform::Form {
 
     void Timer1Timer();
 
-  private:
+private:
     std::array<platform::ImageControl*, kCacheSlots + 1> images_{};
 };
 

@@ -4,7 +4,7 @@
 #include "platform/controls.h"
 
 class Tchoicefrm : public platform::Form {
-  public:
+public:
     Tchoicefrm();
 
     platform::Label* choicetitle;

@@ -9,7 +9,7 @@
 #include "platform/picture.h"
 
 class TForm1 : public platform::Form {
-  public:
+public:
     TForm1();
 
     platform::ImageControl* Image1;
@@ -28,7 +28,7 @@ class TForm1 : public platform::Form {
     void Button4Click();
     void musicNotify();
 
-  protected:
+protected:
     void FormShow() override;
 };
 

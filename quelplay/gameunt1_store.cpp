@@ -243,7 +243,8 @@ bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view pass
         // free slot instead.
         if (!(players[slot].name == kFreeSlotName)) {
             const int32_t other = FirstFreeSlot();
-            if (other < 0) return "Sorry but there are too many people in the Quelmarch at the moment";
+            if (other < 0)
+                return "Sorry but there are too many people in the Quelmarch at the moment";
             if (currentplayer == slot) currentplayer = other;
             slot = other;
         }

@@ -69,13 +69,13 @@ bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view pass
 // operations above (the day change) holds one around its refresh and save.
 // Throws platform::IoError when the lock cannot be had (DATA missing, ...).
 class PlayerStoreLock {
-  public:
+public:
     PlayerStoreLock();
     ~PlayerStoreLock();
     PlayerStoreLock(const PlayerStoreLock&) = delete;
     PlayerStoreLock& operator=(const PlayerStoreLock&) = delete;
 
-  private:
+private:
     std::unique_ptr<platform::FolderLock> lock_;
 };
 

@@ -7,7 +7,7 @@
 #include "platform/picture.h"
 
 class Tsignin : public platform::Form {
-  public:
+public:
     Tsignin();
 
     platform::Label* Label1;
@@ -20,7 +20,7 @@ class Tsignin : public platform::Form {
     void Image1Click();
     void passKeyPress(char& key);
 
-  protected:
+protected:
     void FormClose() override;
 };
 

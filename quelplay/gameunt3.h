@@ -5,7 +5,7 @@
 #include "platform/picture.h"
 
 class Tnewplayer : public platform::Form {
-  public:
+public:
     Tnewplayer();
 
     platform::Label* Label1;
@@ -22,7 +22,7 @@ class Tnewplayer : public platform::Form {
     void Button1Click();
     void Button3Click();
 
-  protected:
+protected:
     void FormShow() override;
     void FormClose() override;
 };

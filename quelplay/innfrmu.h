@@ -4,7 +4,7 @@
 #include "platform/controls.h"
 
 class Tinnfrm : public platform::Form {
-  public:
+public:
     Tinnfrm();
 
     platform::Button* Button1;

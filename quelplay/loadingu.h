@@ -6,7 +6,7 @@
 #include "platform/picture.h"
 
 class Tloading : public platform::Form {
-  public:
+public:
     Tloading();
 
     platform::ImageControl* Image1;

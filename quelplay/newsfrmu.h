@@ -7,7 +7,7 @@
 #include "platform/picture.h"
 
 class Tnewsfrm : public platform::Form {
-  public:
+public:
     Tnewsfrm();
 
     platform::ImageControl* Image1;

@@ -4,7 +4,7 @@
 #include "platform/controls.h"
 
 class Tplayersfrm : public platform::Form {
-  public:
+public:
     Tplayersfrm();
 };
 

@@ -4,7 +4,7 @@
 #include "platform/controls.h"
 
 class Tpostmsgfrm : public platform::Form {
-  public:
+public:
     Tpostmsgfrm();
 };
 

@@ -5,14 +5,14 @@
 #include "platform/controls.h"
 
 class TPlayerRankings : public platform::Form {
-  public:
+public:
     TPlayerRankings();
 
     platform::StringGrid* rankgrid;
 
     void rankgridKeyPress(char& key);
 
-  protected:
+protected:
     void FormShow() override;
 };
 

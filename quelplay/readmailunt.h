@@ -4,7 +4,7 @@
 #include "platform/controls.h"
 
 class Treadmailfrm : public platform::Form {
-  public:
+public:
     Treadmailfrm();
 };
 

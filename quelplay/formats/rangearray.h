@@ -32,7 +32,7 @@ struct RangeArray {
     const T* begin() const { return items; }
     const T* end() const { return items + count; }
 
-  private:
+private:
     static size_t Offset(int i) {
         if (!InRange(i)) {
             throw std::out_of_range("Index " + std::to_string(i) + " outside " +

@@ -7,7 +7,7 @@
 #include "platform/picture.h"
 
 class Tgamefrm : public platform::Form {
-  public:
+public:
     Tgamefrm();
 
     platform::ImageControl* renderimg;  // the play area, 20 x 16 squares

@@ -125,10 +125,8 @@ std::string ReadField(const PlayerKey& key) {
             std::memcpy(&v, p, sizeof v);
             return platform::IntToStr(v);
         }
-        case Kind::UInt8:
-            return platform::IntToStr(p[0]);
-        case Kind::Boolean:
-            return BoolText(p[0] != 0);
+        case Kind::UInt8: return platform::IntToStr(p[0]);
+        case Kind::Boolean: return BoolText(p[0] != 0);
     }
     return "FALSE";
 }
@@ -151,17 +149,13 @@ bool WriteField(const PlayerKey& key, std::string_view value) {
     // Cut to the field's width: the low bits of the number's pattern.
     const uint32_t bits = static_cast<uint32_t>(number);
     switch (key.kind) {
-        case Kind::Int32:
-            std::memcpy(p, &number, sizeof number);
-            break;
+        case Kind::Int32: std::memcpy(p, &number, sizeof number); break;
         case Kind::UInt16: {
             const uint16_t v = static_cast<uint16_t>(bits);
             std::memcpy(p, &v, sizeof v);
             break;
         }
-        default:
-            p[0] = static_cast<unsigned char>(bits);
-            break;
+        default: p[0] = static_cast<unsigned char>(bits); break;
     }
     return true;
 }

@@ -43,11 +43,14 @@ GameFolder::GameFolder() {
     platform::SetProgramFileForTests(Sub("quelplay"));
 }
 
-GameFolder::~GameFolder() { platform::SetProgramFileForTests(""); }
+GameFolder::~GameFolder() {
+    platform::SetProgramFileForTests("");
+}
 
 std::vector<char> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::vector<char>((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
 }
 
 void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
@@ -74,7 +77,9 @@ std::map<std::string, ChildFn>& Roles() {
 constexpr const char* kRoleFlag = "--child-role=";
 }  // namespace
 
-ChildRole::ChildRole(const std::string& name, ChildFn fn) { Roles()[name] = std::move(fn); }
+ChildRole::ChildRole(const std::string& name, ChildFn fn) {
+    Roles()[name] = std::move(fn);
+}
 
 int StartChild(const std::string& role, const std::vector<std::string>& args) {
     std::string self = fs::read_symlink("/proc/self/exe").string();

@@ -8,7 +8,7 @@
 namespace {
 
 class CacheTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { cachefrm = new Tcachefrm; }
     void TearDown() override {
         delete cachefrm;

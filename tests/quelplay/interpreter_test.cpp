@@ -32,7 +32,7 @@ void ConvertGold(const std::string& n, const std::string&, const std::string&, c
 }
 
 class InterpreterTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         currentplayer = 1;
         players[1].name = "Aldo";

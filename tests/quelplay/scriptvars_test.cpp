@@ -23,7 +23,7 @@ TPlayerRecord& Me() {
 // A signed-in new player (slot 1) standing on square (3, 4), which shows a
 // passable object named "Grass"; object 7 is the weapon "Sword" of strength 12.
 class ScriptVarsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         currentplayer = 1;
         TPlayerRecord& p = Me();

@@ -16,7 +16,7 @@
 #include "quelplay/gameunt1_store.h"
 
 class StartedGame : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto objects = std::make_unique<TWorldObjectTable>();
         std::memset(static_cast<void*>(objects->Data()), 0, TWorldObjectTable::Bytes());

@@ -44,7 +44,7 @@ void PrintTo(const TokenCase& c, std::ostream* os) {
 }
 
 class TokenizeTest : public ::testing::TestWithParam<TokenCase> {
-  protected:
+protected:
     void SetUp() override {
         currentplayer = 1;
         players[1].name = "Sir Aldo";

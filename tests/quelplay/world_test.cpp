@@ -21,7 +21,7 @@ using quel::test::WriteBytes;
 namespace {
 
 class World : public testing::Test {
-  protected:
+protected:
     GameFolder game;
     platform::DialogScript boxes;
 
