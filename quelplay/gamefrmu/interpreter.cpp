@@ -128,6 +128,16 @@ CommandRow* FindRow(std::string_view word) {
     return nullptr;
 }
 
+// Ends a script that keeps running itself: it is not caught by the script
+// file runners, so the whole action ends with one error box.
+class ScriptRunaway : public platform::Error {
+public:
+    using platform::Error::Error;
+};
+
+// Whether the file depth bound was met once already in this run of files.
+bool depthboundmet = false;
+
 // Counts one level (a script file open through EXTERNAL, a running command)
 // for its life.
 class DepthGuard {
@@ -184,7 +194,17 @@ void RunScriptLine(std::string_view line) {
 }
 
 void RunScriptFile(const std::string& name) {
+    if (scriptfiledepth == 0) depthboundmet = false;
     if (scriptfiledepth >= kMaxScriptFileDepth) {
+        // A file that runs itself on more than one line grows without end
+        // under the depth bound (every file above goes on after the error), so
+        // the second time the bound is met in one run the whole run stops.
+        if (depthboundmet) {
+            throw ScriptRunaway("Script files kept calling each other more than " +
+                                platform::IntToStr(kMaxScriptFileDepth) +
+                                " deep; the script was stopped");
+        }
+        depthboundmet = true;
         // Raised into the line that asked for it, so the file holding that line
         // reports it with its line number.
         throw platform::Error("Script files nested more than " +
@@ -211,6 +231,9 @@ void RunScriptFile(const std::string& name) {
             RunScriptLine(line);
         }
         file.Close();
+    } catch (const ScriptRunaway&) {
+        file.Close();
+        throw;
     } catch (const std::exception&) {
         file.Close();
         platform::ShowMessage("The External Script File: " + path + ", has an error at line " +

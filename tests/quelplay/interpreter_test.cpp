@@ -340,6 +340,24 @@ TEST_F(InterpreterTest, NestingIsBounded) {
     EXPECT_EQ(ran, expected);
 }
 
+// A file that runs itself on two lines would run 2^32 files under the depth
+// bound alone; the second time the bound is met the whole action stops.
+TEST_F(InterpreterTest, AFileRunningItselfTwiceStopsTheAction) {
+    WriteScript("twice.txt", "MSG in\r\nEXTERNAL twice.txt\r\nEXTERNAL twice.txt\r\n");
+    platform::Guarded([] { RunScriptLine("EXTERNAL twice.txt"); });
+    EXPECT_EQ(ran, std::vector<std::string>(kMaxScriptFileDepth + 1, "in"));
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{"The External Script File: " + ScriptPath("twice.txt") +
+                                       ", has an error at line 2, please check!"});
+    ASSERT_EQ(dialogs.Errors().size(), 1u);
+    EXPECT_NE(dialogs.Errors()[0].find("the script was stopped"), std::string::npos);
+    // The next run starts afresh.
+    ran.clear();
+    WriteScript("once.txt", "MSG once\r\n");
+    RunScriptLine("EXTERNAL once.txt");
+    EXPECT_EQ(ran, std::vector<std::string>{"once"});
+}
+
 TEST_F(InterpreterTest, FileNameIgnoresCaseOfLetters) {
     WriteScript("Intro.TXT", "MSG found\r\n");
     RunScriptLine("EXTERNAL intro.txt");
