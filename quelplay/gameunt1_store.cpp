@@ -249,8 +249,9 @@ bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view pass
             slot = other;
         }
         TPlayerRecord& p = players[slot];
-        // A creation that fails on its world must leave no half-made player
-        // behind: the next save of any player would write it to the store.
+        // A creation that fails on its world or its write must leave no
+        // half-made player behind: the next save of any player would write it
+        // to the store.
         const TPlayerRecord before = p;
         p.name.Set(name);
         p.password.Set(password);
@@ -316,6 +317,8 @@ bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view pass
             entry.varname.Clear();
             entry.varvalue = 0;
         }
-        return WriteStore();
+        Failure failure = WriteStore();
+        if (failure) players[slot] = before;
+        return failure;
     });
 }

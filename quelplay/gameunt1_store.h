@@ -58,9 +58,10 @@ int32_t FindFreePlayerSlot();
 bool SavePlayer(int32_t slot);
 // Fills a new player's record in slot and writes the store. Fails with the
 // platform's IoError when the world object file cannot be loaded (nothing is
-// written then); false when the store could not be read or written. When
-// another copy stored a player in slot meanwhile, the next free slot is taken
-// instead and currentplayer follows it.
+// written then); false when the store could not be read or written. On either
+// failure the slot in memory is left as it was. When another copy stored a
+// player in slot meanwhile, the next free slot is taken instead and
+// currentplayer follows it.
 bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view password,
                       std::string_view gender, std::string_view picture);
 

@@ -123,22 +123,18 @@ void CreateNewPlayer() {
         newplayer->playertile->Item(newplayer->playertile->ItemIndex()) + ".bmp";
 
     // A creation that fails part-way must leave no half-made player behind:
-    // the monster database is read before the record is written, and the
-    // slot in memory goes back to what it was whenever the record is not
-    // stored, so the player can simply try again.
-    const int32_t slot = currentplayer;
-    const TPlayerRecord before = players[slot];
+    // the monster database is read before the record is written, and
+    // InitPlayerRecord puts the slot back whenever the record is not stored,
+    // so the player can simply try again.
     bool stored = false;
     try {
         LoadMonsterFile();
-        stored = InitPlayerRecord(slot, name, signin->pass->Text(), gender, picture);
+        stored = InitPlayerRecord(currentplayer, name, signin->pass->Text(), gender, picture);
     } catch (...) {
-        players[slot] = before;
         currentplayer = 0;
         throw;
     }
     if (!stored) {
-        players[slot] = before;
         currentplayer = 0;
         return;
     }
