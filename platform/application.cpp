@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -114,25 +113,13 @@ void ResetClosingForTests() {
     g_closing = false;
 }
 
-namespace {
-
-// The standard error box ends its text with a full stop.
-std::string WithFullStop(const std::string& message) {
-    if (message.empty() || message.back() == '.') return message;
-    return message + '.';
-}
-
-}  // namespace
-
 void ShowErrorBox(const std::string& message) {
-    const std::string text = WithFullStop(message);
-    if (DialogScript* script = DialogScript::Active()) {
-        script->Take(DialogScript::Kind::Error, Title(), text);
-        return;
+    // The standard error box ends its text with a full stop.
+    if (message.empty() || message.back() == '.') {
+        ShowPlainBox(DialogScript::Kind::Error, message);
+    } else {
+        ShowPlainBox(DialogScript::Kind::Error, message + '.');
     }
-    QMessageBox box(QMessageBox::Critical, FromAnsi(Title()), FromAnsi(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
 }
 
 void Guarded(const std::function<void()>& handler) {

@@ -98,14 +98,20 @@ DialogScript::Answer DialogScript::Take(Kind kind, const std::string& caption,
 
 // --- Boxes --------------------------------------------------------------------
 
-void ShowMessage(const std::string& text) {
+void ShowPlainBox(DialogScript::Kind kind, const std::string& text) {
     if (DialogScript* script = DialogScript::Active()) {
-        script->Take(DialogScript::Kind::Message, Title(), text);
+        script->Take(kind, Title(), text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, FromAnsi(Title()), FromAnsi(text), QMessageBox::Ok,
+    const auto icon =
+        kind == DialogScript::Kind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
+    QMessageBox box(icon, FromAnsi(Title()), FromAnsi(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+}
+
+void ShowMessage(const std::string& text) {
+    ShowPlainBox(DialogScript::Kind::Message, text);
 }
 
 bool AskYesNo(const std::string& text, const std::string& caption) {

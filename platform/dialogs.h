@@ -102,4 +102,8 @@ private:
     DialogScript* previous_;
 };
 
+// The box behind ShowMessage and the standard error box: an OK box of that
+// kind (Message or Error) with the application title as caption.
+void ShowPlainBox(DialogScript::Kind kind, const std::string& text);
+
 }  // namespace platform
