@@ -10,11 +10,11 @@
 
 #include "platform/files.h"
 #include "platform/picture.h"
-#include "quelplay/cachefrmu.h"
-#include "quelplay/gamefrmu/drawing.h"
-#include "quelplay/gamefrmu/gamefrm.h"
-#include "quelplay/gamefrmu/world.h"
-#include "quelplay/gameunt1_store.h"
+#include "quelplay/game/drawing.h"
+#include "quelplay/game/gamewindow.h"
+#include "quelplay/game/world.h"
+#include "quelplay/picturecache.h"
+#include "quelplay/playerstore.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <fstream>
 #include <string>
 
+#include "formats/records.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "quelplay/formats/records.h"
-#include "quelplay/gamefrmu/interpreter.h"
-#include "quelplay/gamefrmu/scriptvars.h"
-#include "quelplay/gameunt1_store.h"
+#include "quelplay/playerstore.h"
+#include "quelplay/script/interpreter.h"
+#include "quelplay/script/variables.h"
 
 namespace {
 

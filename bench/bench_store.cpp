@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/worldfiles.h"
 #include "platform/files.h"
-#include "quelplay/formats/worldfiles.h"
-#include "quelplay/gamefrmu/world.h"
-#include "quelplay/gameunt1_store.h"
+#include "quelplay/game/world.h"
+#include "quelplay/playerstore.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "formats/records.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "quelplay/formats/records.h"
-#include "quelplay/gamefrmu/interpreter.h"
-#include "quelplay/gamefrmu/scriptvars.h"
-#include "quelplay/gamefrmu/world.h"
-#include "quelplay/gameunt1_store.h"
+#include "quelplay/game/world.h"
+#include "quelplay/playerstore.h"
+#include "quelplay/script/interpreter.h"
+#include "quelplay/script/variables.h"
 
 namespace {
 

@@ -339,6 +339,49 @@ std::string ResolveForWrite(std::string_view path) {
     return (found ? *found : folder) + p.substr(slash);
 }
 
+namespace {
+
+// The real path of path, links and dots resolved; nothing when it cannot be
+// examined.
+std::optional<std::string> RealPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return std::nullopt;
+    std::string result(real);
+    std::free(real);
+    return result;
+}
+
+bool Within(const std::string& root, const std::string& path) {
+    if (path == root) return true;
+    if (root == "/") return true;
+    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+           path[root.size()] == '/';
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name) {
+    if (name.empty() || !StaysInside(name)) return std::nullopt;
+    const std::string target = ResolveForWrite(JoinPath(folder, name));
+    auto root = RealPath(ToNativeSeparators(folder));
+    if (!root) return std::nullopt;
+    // An existing name is checked where its links lead; a new one where its
+    // nearest existing folder leads, since that is where it would be written.
+    std::string probe = target;
+    struct stat st {};
+    while (::lstat(probe.c_str(), &st) != 0) {
+        const size_t slash = probe.rfind('/');
+        if (slash == std::string::npos || slash == 0) return std::nullopt;
+        probe.erase(slash);
+    }
+    auto real = RealPath(probe);
+    if (!real || !Within(*root, *real)) {
+        // A dangling link cannot be followed: it counts as outside.
+        return std::nullopt;
+    }
+    return target;
+}
+
 bool FileExists(std::string_view path) {
     // The path as given is what is found nearly always: one look settles it.
     struct stat st {};
@@ -351,6 +394,19 @@ bool FileExists(std::string_view path) {
 bool DirectoryExists(std::string_view path) {
     auto found = ResolveExisting(path);
     return found && IsFolderExact(*found);
+}
+
+bool NameIsAbsent(std::string_view path) {
+    struct stat st {};
+    const std::string p = ToNativeSeparators(path);
+    return ::lstat(p.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+bool IsReadOnlyFile(std::string_view path) {
+    struct stat st {};
+    const std::string p = ToNativeSeparators(path);
+    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(p.c_str(), W_OK) != 0;
 }
 
 bool DeleteFile(std::string_view path) {

@@ -4,9 +4,9 @@
 
 #include "platform/application.h"
 #include "platform/random.h"
-#include "quelplay/gamefrmu/daychange.h"
-#include "quelplay/gamefrmu/gamefrm.h"
-#include "quelplay/gameunt1.h"
+#include "quelplay/game/daychange.h"
+#include "quelplay/game/gamewindow.h"
+#include "quelplay/title.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

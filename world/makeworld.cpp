@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "quelplay/formats/worldfiles.h"
+#include "formats/worldfiles.h"
 #include "world/world.h"
 
 int main(int argc, char** argv) {

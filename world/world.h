@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "quelplay/formats/records.h"
+#include "formats/records.h"
 
 namespace world {
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "quelplay/formats/records.h"
-#include "quelplay/formats/tables.h"
+#include "formats/records.h"
+#include "formats/tables.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "formats/worldfiles.h"
 #include "platform/errors.h"
-#include "quelplay/formats/worldfiles.h"
 
 using quel::test::FileSize;
 using quel::test::ReadBytes;

@@ -213,6 +213,61 @@ TEST_F(ResolveTest, DeleteAndRename) {
     EXPECT_FALSE(platform::DeleteFile(dir.Sub("DATA/ynews.TXT")));
 }
 
+TEST(Names, AbsentAndReadOnlyTellWhatStandsUnderAName) {
+    TempDir dir;
+    WriteText(dir.Sub("plain"), "x");
+    WriteText(dir.Sub("locked"), "x");
+    ::chmod(dir.Sub("locked").c_str(), 0444);
+    dir.MakeDir("folder");
+    ::symlink(dir.Sub("nowhere").c_str(), dir.Sub("dangling").c_str());
+    struct Row {
+        const char* name;
+        bool absent;
+        bool readonly;
+    };
+    for (const Row& r : {Row{"plain", false, false}, Row{"locked", false, true},
+                         Row{"folder", false, false}, Row{"dangling", false, false},
+                         Row{"missing", true, false}, Row{"missing/below", true, false}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(platform::NameIsAbsent(dir.Sub(r.name)), r.absent);
+        EXPECT_EQ(platform::IsReadOnlyFile(dir.Sub(r.name)), r.readonly);
+    }
+}
+
+// Names read from files resolve inside the game folder or not at all.
+TEST(Names, ResolveInsideKeepsEveryNameInsideTheFolder) {
+    TempDir outside;
+    WriteText(outside.Sub("secret"), "x");
+    TempDir dir;
+    const std::string game = dir.MakeDir("game");
+    dir.MakeDir("game/SCRIPTS");
+    WriteText(game + "/Town.QVX", "x");
+    WriteText(game + "/SCRIPTS/start", "x");
+    ::symlink(outside.Sub("secret").c_str(), (game + "/SCRIPTS/evil").c_str());
+    ::symlink((game + "/Town.QVX").c_str(), (game + "/alias").c_str());
+    ::symlink(outside.path().c_str(), (game + "/away").c_str());
+    ::symlink((game + "/gone").c_str(), (game + "/dangling").c_str());
+    struct Row {
+        const char* name;
+        const char* found;  // relative to the game folder; nullptr: refused
+    };
+    for (const Row& r :
+         {Row{"town.qvx", "Town.QVX"}, Row{"scripts\\START", "SCRIPTS/start"},
+          Row{"new.qvx", "new.qvx"}, Row{"SCRIPTS\\new", "SCRIPTS/new"}, Row{"alias", "alias"},
+          Row{"", nullptr}, Row{"..\\x", nullptr}, Row{"/etc/passwd", nullptr},
+          Row{"SCRIPTS\\evil", nullptr}, Row{"away\\secret", nullptr}, Row{"away\\new", nullptr},
+          Row{"dangling", nullptr}}) {
+        SCOPED_TRACE(r.name);
+        auto got = platform::ResolveInside(game, r.name);
+        if (r.found) {
+            ASSERT_TRUE(got.has_value());
+            EXPECT_EQ(*got, game + "/" + r.found);
+        } else {
+            EXPECT_FALSE(got.has_value());
+        }
+    }
+}
+
 // --- Time stamps ------------------------------------------------------------------
 
 struct DosCase {

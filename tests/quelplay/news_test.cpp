@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/text.h"
-#include "quelplay/newsfrmu.h"
+#include "quelplay/news.h"
 #include "tests/quelplay/startup_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The rankings window.
 #include <gtest/gtest.h>
 
-#include "quelplay/rankunt.h"
+#include "quelplay/rankings.h"
 #include "tests/quelplay/startup_fixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "common/test_support.h"
+#include "formats/records.h"
 #include "platform/files.h"
-#include "quelplay/formats/records.h"
-#include "quelplay/gamefrmu/world.h"
-#include "quelplay/gameunt1_store.h"
+#include "quelplay/game/world.h"
+#include "quelplay/playerstore.h"
 
 namespace quel::test {
 

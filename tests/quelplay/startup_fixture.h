@@ -9,11 +9,11 @@
 #include <string>
 
 #include "common/test_support.h"
+#include "formats/worldfiles.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "quelplay/formats/worldfiles.h"
-#include "quelplay/gameunt1.h"
-#include "quelplay/gameunt1_store.h"
+#include "quelplay/playerstore.h"
+#include "quelplay/title.h"
 
 class StartedGame : public ::testing::Test {
 protected:

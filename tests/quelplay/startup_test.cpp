@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "platform/application.h"
-#include "quelplay/gamefrmu/gamefrm.h"
-#include "quelplay/gameunt2.h"
-#include "quelplay/gameunt3.h"
+#include "quelplay/game/gamewindow.h"
+#include "quelplay/newplayer.h"
+#include "quelplay/signin.h"
 #include "tests/quelplay/startup_fixture.h"
 
 namespace {

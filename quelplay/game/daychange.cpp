@@ -1,0 +1,91 @@
+#include "quelplay/game/daychange.h"
+
+#include <QDate>
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "platform/text.h"
+#include "quelplay/playerstore.h"
+
+const char* const kDawnLines[8] = {
+    "Dawn spreads throughout the land",
+    "The days gaze brings happiness to the land",
+    "The last burning candles are put to sleep",
+    "A rooster can be heard in the distance",
+    "Butterflies fill the forests, birds are singing a new day",
+    "Warming tides of day approach as the night is swept away",
+    "The woodland creatures awaken to heavens door opening",
+    "A new day arives brining new dreams",
+};
+
+namespace {
+
+// A file of the game folder, found whatever the case of its letters.
+std::string GameFile(const char* relative) {
+    const std::string path = platform::JoinPath(GetProgramFolder(), relative);
+    return platform::ResolveExisting(path).value_or(path);
+}
+
+// The calendar date of a packed MS-DOS date and time.
+QDate DosDate(int32_t stamp) {
+    const uint32_t v = uint32_t(stamp);
+    return QDate(int((v >> 25) & 0x7F) + 1980, int((v >> 21) & 0x0F), int((v >> 16) & 0x1F));
+}
+
+// True when today's news exists and was last written on another day, by the
+// dates as the user writes them.
+bool NewDay() {
+    const int32_t age = platform::FileAge(TodaysNewsPath());
+    if (age == -1) return false;
+    return platform::DateToStr(platform::Today()) != platform::DateToStr(DosDate(age));
+}
+
+void NewDayForPlayer(TPlayerRecord& p) {
+    p.newday = 1;
+    if (p.alive == 0) {
+        p.hitpoints = int32_t(p.maxhitpoints);
+        p.alive = 1;
+        for (TDayVar& v : p.samedayvars) v.varvalue = 0;
+    }
+}
+
+}  // namespace
+
+std::string TodaysNewsPath() {
+    return GameFile("\\DATA\\NEWS.TXT");
+}
+std::string YesterdaysNewsPath() {
+    return GameFile("\\DATA\\YNEWS.TXT");
+}
+
+void DayChange() {
+    if (!NewDay()) return;
+    {
+        // Another copy starting at the same moment may have found the old date
+        // too; whoever holds the lock first changes the day, and the other
+        // finds the news file dated today when it looks again inside.
+        PlayerStoreLock lock;
+        if (!NewDay()) return;
+        platform::DeleteFile(YesterdaysNewsPath());
+        platform::RenameFile(TodaysNewsPath(),
+                             platform::JoinPath(GetProgramFolder(), "\\DATA\\YNEWS.TXT"));
+        WriteNews(kDawnLines[platform::Random(8)]);
+        // A store that cannot be read is not written over with a stale table.
+        if (RefreshPlayerStore()) {
+            for (TPlayerRecord& p : players) NewDayForPlayer(p);
+            SavePlayerStore();
+        }
+    }
+    // The box waits for a person, so it comes after the lock is given back.
+    platform::ShowMessage("It's a new day for everyone");
+}
+
+void WriteNews(const std::string& text) {
+    try {
+        platform::AppendTextLine(TodaysNewsPath(), text);
+    } catch (const std::exception&) {
+        platform::ShowMessage("Error (WRITENEWS): NEWS failed to be updated");
+    }
+}

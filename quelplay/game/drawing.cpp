@@ -1,0 +1,262 @@
+#include "quelplay/game/drawing.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/picture.h"
+#include "platform/text.h"
+#include "quelplay/game/gamewindow.h"
+#include "quelplay/game/squares.h"
+#include "quelplay/game/world.h"
+#include "quelplay/loading.h"
+#include "quelplay/picturecache.h"
+#include "quelplay/playerstore.h"
+#include "quelplay/script/interpreter.h"
+
+int32_t loadcount = 0;
+int32_t lastloadtime = 0;
+int32_t averageloadtime = 0;
+int32_t totalloadtime = 0;
+
+namespace {
+
+// The picture path of each object number, kept while the program folder and
+// the object's file name stay the same: a screen asks for it on every square.
+struct PicturePathMemo {
+    std::string folder;
+    std::string file;
+    std::string path;
+    bool made = false;
+};
+std::array<PicturePathMemo, 302> picturepaths;  // 0 and 301 stand for numbers outside 1..300
+
+const std::string& PicturePathIn(const std::string& folder, int32_t number) {
+    PicturePathMemo& memo = picturepaths[std::clamp(number, 0, 301)];
+    const std::string_view file = ObjectNumbered(number).picturefile.View();
+    if (!memo.made || memo.folder != folder || memo.file != file) {
+        memo.folder = folder;
+        memo.file = file;
+        memo.path = platform::JoinPath(folder, file);
+        memo.made = true;
+    }
+    return memo.path;
+}
+
+// While a whole screen is drawn, each picture file is looked for on disk once
+// and the answer serves every square showing it: the screen is drawn as the
+// folder stood at one moment. Outside a screen every square looks afresh.
+std::unordered_map<std::string, bool>* screenlookups = nullptr;
+
+bool PictureFileExists(const std::string& path) {
+    if (!screenlookups) return platform::FileExists(path);
+    auto [it, added] = screenlookups->try_emplace(path, false);
+    if (added) it->second = platform::FileExists(path);
+    return it->second;
+}
+
+class ScreenLookups {
+public:
+    ScreenLookups() : outer_(screenlookups) { screenlookups = &found_; }
+    ~ScreenLookups() { screenlookups = outer_; }
+    ScreenLookups(const ScreenLookups&) = delete;
+    ScreenLookups& operator=(const ScreenLookups&) = delete;
+
+private:
+    std::unordered_map<std::string, bool>* outer_;
+    std::unordered_map<std::string, bool> found_;
+};
+
+void SetCaptionIfChanged(platform::Label* label, const std::string& caption) {
+    // An unchanged caption would only size the label again.
+    if (label->Caption() != caption) label->SetCaption(caption);
+}
+
+void DrawOnSquare(int32_t x, int32_t y, const platform::ImageControl* image, bool transparent) {
+    platform::DrawPicture(GameWindow()->renderimg->Canvas(), (x - 1) * kSquareSize,
+                          (y - 1) * kSquareSize, image->picture(), transparent);
+}
+
+// Every picture request goes through the cache; the window keeps the image
+// handed out last.
+platform::ImageControl* Take(const std::string& path) {
+    platform::ImageControl* image = GetCachedPicture(path);
+    GameWindow()->Image1 = image;
+    return image;
+}
+
+void DrawTileFollowing(const std::string& folder, int32_t x, int32_t y, int32_t referrals) {
+    if (!InGrid(x, y)) return;
+    TMapTile& tile = mapdata.tiles[x][y];
+    const int32_t number = tile.tileobject;
+    if (number < 1 || number > 300) return;  // no such object: the square keeps its pixels
+    const TWorldObject& o = worldobjects[number];
+    // Both paths stay valid here: nothing below changes the remembered paths.
+    const std::string& path = PicturePathIn(folder, number);
+    if (!PictureFileExists(path)) return;
+
+    if ((!tile.data.Empty() && tile.data.View()[0] == '!') || tile.data == "LARGE") {
+        if (referrals >= kMaxReferrals) return;
+        DrawTileFollowing(folder, tile.x, tile.y, referrals + 1);
+        return;
+    }
+
+    const std::string& groundpath = PicturePathIn(folder, mapdata.defaulttile);
+    if (o.largetile) {
+        platform::ImageControl* ground = Take(groundpath);
+        // The block is clipped to the grid: squares past column 20 or row 16
+        // are neither drawn nor marked.
+        const int32_t lastcx = std::min(x + 3, kGridColumns);
+        const int32_t lastcy = std::min(y + 3, kGridRows);
+        for (int32_t cx = x; cx <= lastcx; ++cx) {
+            for (int32_t cy = y; cy <= lastcy; ++cy) {
+                if (cx == x && cy == y) continue;
+                DrawOnSquare(cx, cy, ground, ground->transparent);
+                TMapTile& covered = mapdata.tiles[cx][cy];
+                covered.data = "LARGE";
+                covered.x = x;
+                covered.y = y;
+            }
+        }
+    }
+
+    if (o.transparent) {
+        try {
+            platform::ImageControl* ground = Take(groundpath);
+            DrawOnSquare(x, y, ground, ground->transparent);
+            platform::ImageControl* picture = Take(path);
+            picture->transparent = true;
+            DrawOnSquare(x, y, picture, true);
+        } catch (const platform::Error&) {
+            platform::ShowMessage(platform::IntToStr(x) + " " + platform::IntToStr(y) + " " +
+                                  groundpath);
+        }
+        GameWindow()->renderimg->Changed();
+        return;
+    }
+
+    platform::ImageControl* picture = Take(path);
+    picture->transparent = false;
+    DrawOnSquare(x, y, picture, false);
+    GameWindow()->renderimg->Changed();
+}
+
+}  // namespace
+
+int32_t RoundedAverage(int64_t sum, int64_t count) {
+    if (count <= 0) return 0;
+    int64_t q = sum / count;
+    const int64_t r = sum % count;
+    if (2 * r > count || (2 * r == count && (q % 2) != 0)) ++q;
+    return static_cast<int32_t>(q);
+}
+
+std::string LoadingTitle(const std::string& mapname) {
+    return mapname == "Untitled" ? std::string("Quelmarch") : mapname;
+}
+
+std::string ObjectPicturePath(int32_t number) {
+    return PicturePathIn(GetProgramFolder(), number);
+}
+
+void DrawTile(int32_t x, int32_t y) {
+    DrawTileFollowing(GetProgramFolder(), x, y, 0);
+}
+
+void EnterMap() {
+    TPlayerRecord& p = players[currentplayer];
+    LoadMap(platform::JoinPath(GetProgramFolder(), p.currentmap.Get() + ".QVX"));
+    const std::string picture = platform::JoinPath(GetProgramFolder(), p.picture.Get());
+    GameWindow()->playerimg->LoadFromFile(platform::ResolveExisting(picture).value_or(picture));
+    RenderScreen();
+    DrawPlayer();
+    if (!mapdata.startscript[1].Empty()) RunStartScript();
+}
+
+void RenderScreen() {
+    QElapsedTimer clock;
+    clock.start();
+    Tloading* window = LoadingWindow();
+    SetCaptionIfChanged(window->title, LoadingTitle(mapdata.mapname.Get()));
+    window->loadbar->SetPosition(1);
+    window->ShowLoading();
+
+    {
+        // The program folder stays the same for the whole screen.
+        const std::string folder = GetProgramFolder();
+        const ScreenLookups lookups;
+        int32_t bar = 1;
+        for (int32_t x = 1; x <= kGridColumns; ++x) {
+            for (int32_t y = 1; y <= kGridRows; ++y) DrawTileFollowing(folder, x, y, 0);
+            bar = std::min(bar + kGridRows, 320);
+            window->loadbar->SetPosition(bar);
+        }
+    }
+    window->hide();
+
+    ++loadcount;
+    lastloadtime = static_cast<int32_t>(clock.elapsed());
+    averageloadtime = RoundedAverage(int64_t(totalloadtime) + lastloadtime, loadcount);
+    totalloadtime += lastloadtime;
+    if (!cachefrm) cachefrm = new Tcachefrm;
+    SetCaptionIfChanged(cachefrm->LASTLDTIME,
+                        "Last Load Time: " + platform::IntToStr(lastloadtime) + " Msec");
+    SetCaptionIfChanged(cachefrm->AVGLDTIME,
+                        "Average Load Time: " + platform::IntToStr(averageloadtime) + " Msec");
+}
+
+void DrawPlayer() {
+    TPlayerRecord& p = players[currentplayer];
+    if (p.posx == -1 || p.posy == -1) {
+        int32_t x, y;
+        RandomFreeTile(x, y);
+        p.posx = x;
+        p.posy = y;
+        p.lastx = x;
+        p.lasty = y;
+    }
+    DrawTile(p.lastx, p.lasty);
+    const int32_t x = p.posx;
+    const int32_t y = p.posy;
+    // A position outside the grid (set by a script) is kept but not drawn; the
+    // next move brings the player back onto the screen.
+    if (InGrid(x, y)) {
+        const TMapTile& tile = mapdata.tiles[x][y];
+        if (ObjectOfSquare(x, y).underneath) {
+            DrawTile(x, y);
+        } else if (tile.data == "LARGE" && ObjectOfSquare(tile.x, tile.y).underneath) {
+            // hidden under the large object
+        } else {
+            Tgamefrm* form = GameWindow();
+            platform::DrawPicture(form->renderimg->Canvas(), (x - 1) * kSquareSize,
+                                  (y - 1) * kSquareSize, form->playerimg->picture(), true);
+            form->renderimg->Changed();
+        }
+    }
+    p.lastx = x;
+    p.lasty = y;
+}
+
+void UpdateStats() {
+    const TPlayerRecord& p = players[currentplayer];
+    Tgamefrm* form = GameWindow();
+    using platform::IntToStr;
+    form->s_name->SetCaption(p.name.Get());
+    form->s_hitpoints->SetCaption(IntToStr(p.hitpoints));
+    form->s_maxhitpoints->SetCaption(IntToStr(p.maxhitpoints));
+    form->s_alignment->SetCaption(IntToStr(p.alignment));
+    form->s_goldinhand->SetCaption(IntToStr(p.goldinhand));
+    form->s_crystals->SetCaption(IntToStr(p.crystals));
+    form->s_charm->SetCaption(IntToStr(p.charm));
+    // Number 0 names no object: the label then stays empty.
+    form->s_weapon->SetCaption(ObjectNumbered(p.weaponnum).objectname.Get());
+    form->s_armour->SetCaption(ObjectNumbered(p.armournum).objectname.Get());
+    form->s_level->SetCaption(IntToStr(p.level));
+    form->s_experience->SetCaption(IntToStr(p.experience));
+    form->s_strength->SetCaption(IntToStr(p.strength));
+    form->s_defence->SetCaption(IntToStr(p.defence));
+}

@@ -1,0 +1,3 @@
+#include "quelplay/game/keyboard.h"
+
+bool attackmode = false;

@@ -1,0 +1,83 @@
+#include "quelplay/game/monsters.h"
+
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/picture.h"
+#include "platform/random.h"
+#include "quelplay/game/gamewindow.h"
+#include "quelplay/game/squares.h"
+#include "quelplay/game/world.h"
+#include "quelplay/playerstore.h"
+
+namespace {
+
+bool KindFits(const TMonster& kind, int32_t level) {
+    return !kind.monstername.Empty() && kind.minlevel <= level && level <= kind.maxlevel;
+}
+
+// A ground square of columns 1..19 and rows 1..15, by chance first; when many
+// draws find none, one of all such squares chosen evenly; false when the
+// screen has none.
+bool PickGroundSquare(int32_t& x, int32_t& y) {
+    for (int32_t draw = 0; draw < kMonsterSquareDraws; ++draw) {
+        RandomSquare(x, y);
+        if (mapdata.tiles[x][y].tileobject == mapdata.defaulttile) return true;
+    }
+    std::vector<std::pair<int32_t, int32_t>> ground;
+    for (int32_t cx = 1; cx < kGridColumns; ++cx) {
+        for (int32_t cy = 1; cy < kGridRows; ++cy) {
+            if (mapdata.tiles[cx][cy].tileobject == mapdata.defaulttile) ground.push_back({cx, cy});
+        }
+    }
+    if (ground.empty()) return false;
+    const auto& pick = ground[static_cast<size_t>(platform::Random(int32_t(ground.size())))];
+    x = pick.first;
+    y = pick.second;
+    return true;
+}
+
+// A kind that fits the level, likewise: chance first, then an even choice
+// among all fitting kinds; 0 when none fits.
+int32_t PickKind(int32_t level) {
+    for (int32_t draw = 0; draw < kMonsterKindDraws; ++draw) {
+        const int32_t k = platform::Random(1000) + 1;
+        if (KindFits(monsterdb[k], level)) return k;
+    }
+    std::vector<int32_t> fitting;
+    for (int32_t k = 1; k <= 1000; ++k) {
+        if (KindFits(monsterdb[k], level)) fitting.push_back(k);
+    }
+    if (fitting.empty()) return 0;
+    return fitting[static_cast<size_t>(platform::Random(int32_t(fitting.size())))];
+}
+
+}  // namespace
+
+void PlaceMonsters(int32_t count) {
+    for (int32_t x = 1; x <= kGridColumns; ++x) {
+        for (int32_t y = 1; y <= kGridRows; ++y) monstergrid[x][y].monstername.Clear();
+    }
+    const int32_t level = players[currentplayer].level;
+    for (int32_t placed = 0; placed < count; ++placed) {
+        int32_t x, y;
+        // A screen without ground squares or a level that no kind fits would
+        // never be filled: the screen then gets the monsters placed so far.
+        if (!PickGroundSquare(x, y)) return;
+        const int32_t kind = PickKind(level);
+        if (kind == 0) return;
+        monstergrid[x][y] = monsterdb[kind];
+    }
+}
+
+void DrawMonster(int32_t x, int32_t y) {
+    if (!InGrid(x, y)) return;
+    Tgamefrm* form = GameWindow();
+    const std::string path =
+        platform::JoinPath(GetProgramFolder(), monstergrid[x][y].tilefile.Get());
+    form->monimage->LoadFromFile(path);
+    form->monimage->transparent = true;
+    platform::DrawPicture(form->renderimg->Canvas(), (x - 1) * kSquareSize, (y - 1) * kSquareSize,
+                          form->monimage->picture(), true);
+    form->renderimg->Changed();
+}

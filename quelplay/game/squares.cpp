@@ -1,0 +1,116 @@
+#include "quelplay/game/squares.h"
+
+#include "platform/random.h"
+#include "quelplay/game/world.h"
+#include "quelplay/playerstore.h"
+
+namespace {
+
+const TWorldObject& BlankObject() {
+    static const TWorldObject blank{};
+    return blank;
+}
+
+TPlayerRecord& Player() {
+    return players[currentplayer];
+}
+
+}  // namespace
+
+bool InGrid(int32_t x, int32_t y) {
+    return x >= 1 && x <= kGridColumns && y >= 1 && y <= kGridRows;
+}
+
+const TWorldObject& ObjectNumbered(int32_t number) {
+    if (number < 1 || number > 300) return BlankObject();
+    return worldobjects[number];
+}
+
+const TWorldObject& ObjectOfSquare(int32_t x, int32_t y) {
+    if (!InGrid(x, y)) return BlankObject();
+    return ObjectNumbered(mapdata.tiles[x][y].tileobject);
+}
+
+bool CanEnter(int32_t x, int32_t y) {
+    if (!InGrid(x, y)) return false;
+    const TMapTile& tile = mapdata.tiles[x][y];
+    const TWorldObject& o = ObjectNumbered(tile.tileobject);
+    bool answer;
+    if (o.passableonboat) {
+        answer = Player().boat != 0;
+    } else {
+        answer = o.passable != 0;
+        Player().boat = false;
+    }
+    if (tile.data == "LARGE") {
+        // A covered square takes the passability of its anchor's object; an
+        // anchor outside the grid has none and bars the way.
+        answer = ObjectOfSquare(tile.x, tile.y).passable != 0;
+    }
+    if (!monstergrid[x][y].monstername.Empty()) answer = false;
+    return answer;
+}
+
+bool IsLink(int32_t x, int32_t y) {
+    if (!InGrid(x, y)) return false;
+    const TMapTile& tile = mapdata.tiles[x][y];
+    const TWorldObject& o = ObjectNumbered(tile.tileobject);
+    if (o.warp) return true;
+    const bool border = x == 1 || x == kGridColumns || y == 1 || y == kGridRows;
+    if (border) return (o.passable || o.passableonboat) && !tile.map.Empty();
+    return !tile.map.Empty();
+}
+
+void GetLink(int32_t x, int32_t y, std::string& map, int32_t& linkx, int32_t& linky) {
+    if (!InGrid(x, y)) {
+        map.clear();
+        linkx = 0;
+        linky = 0;
+        return;
+    }
+    const TMapTile& tile = mapdata.tiles[x][y];
+    map = tile.map.Get();
+    linkx = tile.x;
+    linky = tile.y;
+}
+
+std::string GetTileData(int32_t x, int32_t y) {
+    if (!InGrid(x, y)) return std::string();
+    const TMapTile& tile = mapdata.tiles[x][y];
+    if (!tile.data.Empty() && tile.data != "NO DATA") return tile.data.Get();
+    return ObjectNumbered(tile.tileobject).objectdata.Get();
+}
+
+void RandomSquare(int32_t& x, int32_t& y) {
+    x = platform::Random(kGridColumns - 1) + 1;
+    y = platform::Random(kGridRows - 1) + 1;
+}
+
+void RandomFreeTile(int32_t& x, int32_t& y) {
+    for (int32_t draw = 0; draw < kRandomFreeTileDraws; ++draw) {
+        RandomSquare(x, y);
+        if (CanEnter(x, y)) return;
+    }
+    // Chance has not found a square in many draws, so there may be none: take
+    // the first enterable square of the drawable range instead of drawing for
+    // ever. A screen with none at all leaves the player at its top-left square.
+    for (int32_t cx = 1; cx < kGridColumns; ++cx) {
+        for (int32_t cy = 1; cy < kGridRows; ++cy) {
+            if (CanEnter(cx, cy)) {
+                x = cx;
+                y = cy;
+                return;
+            }
+        }
+    }
+    x = 1;
+    y = 1;
+}
+
+void FillObject(int32_t object, int32_t count) {
+    for (int32_t attempt = 0; attempt < count; ++attempt) {
+        int32_t x, y;
+        RandomSquare(x, y);
+        if (CanEnter(x, y)) mapdata.tiles[x][y].tileobject = object;
+    }
+}

@@ -1,0 +1,65 @@
+#include "quelplay/game/world.h"
+
+#include "formats/worldfiles.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "quelplay/game/keyboard.h"
+#include "quelplay/playerstore.h"
+
+TWorldObjectTable worldobjects;
+TMapRecord mapdata;
+TMonsterTable monsterdb;
+TMonsterGrid monstergrid;
+
+void LoadWorldObjectFile(const std::string& path) {
+    LoadWorldObjectFile(path, worldobjects);
+}
+
+namespace {
+
+void PutPlayerBack() {
+    if (!TPlayerTable::InRange(currentplayer)) return;
+    TPlayerRecord& player = players[currentplayer];
+    player.posx = player.lastx;
+    player.posy = player.lasty;
+}
+
+}  // namespace
+
+void LoadMap(const std::string& path) {
+    for (auto& column : monstergrid) {
+        for (TMonster& monster : column) monster.monstername.Clear();
+    }
+    attackmode = false;
+
+    const auto found = platform::ResolveExisting(path);
+    if (!found || !platform::FileExists(*found)) {
+        platform::ShowMessage("Map " + path + " not found. Cannot go to linked map");
+        PutPlayerBack();
+        return;
+    }
+    try {
+        LoadMapFile(path, mapdata);
+        // Only the file name counts: a map's world lies in the game folder,
+        // wherever the map was made.
+        const std::string world = platform::FileNamePart(mapdata.objectfile.View());
+        if (world.empty() || !platform::StaysInside(world)) {
+            throw platform::IoError(platform::IoError::FileNotFound, world);
+        }
+        LoadWorldObjectFile(platform::JoinPath(GetProgramFolder(), "\\" + world));
+    } catch (const platform::IoError&) {
+        platform::ShowMessage("Error occured loading " + path + " cannot goto linked map");
+        PutPlayerBack();
+    }
+}
+
+void LoadMonsterFile() {
+    const std::string path = platform::JoinPath(GetProgramFolder(), "\\mondb.dat");
+    if (!platform::ResolveExisting(path)) return;
+    LoadMonsterFile(path, monsterdb);
+}
+
+int32_t FindWorldObject(std::string_view name) {
+    return FindWorldObject(worldobjects, name);
+}

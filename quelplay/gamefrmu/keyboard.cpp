@@ -1,3 +1,0 @@
-#include "quelplay/gamefrmu/keyboard.h"
-
-bool attackmode = false;

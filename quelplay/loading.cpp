@@ -1,0 +1,49 @@
+#include "quelplay/loading.h"
+
+#include "assets/windowpictures.h"
+#include "platform/fonts.h"
+#include "quelplay/game/gamewindow.h"
+
+Tloading* loading = nullptr;
+
+Tloading* LoadingWindow() {
+    if (!loading) loading = new Tloading;
+    return loading;
+}
+
+Tloading::Tloading()
+    : platform::Form("", 314, 247, platform::BorderStyle::None, QColor(236, 233, 216),
+                     platform::Position::CenterMainForm) {
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    SetEnabled(false);
+    Image1 = new platform::ImageControl(this);
+    Image1->setGeometry(0, 0, 314, 230);
+    Image1->SetPicture(assets::WindowPicture("loading.jpg"));
+
+    const QColor blue(0, 0, 255);
+    Label1 = new platform::Label(this, "Now Entering...", 104, 48);
+    Label1->SetTransparent(true);
+    Label1->setFont(platform::WindowsFont("Lucida Calligraphy", 13));
+    platform::SetFontColor(*Label1, blue);
+    Label1->SetAutoSize(true);
+
+    title = new platform::Label(this, "", 56, 96, 209, 105);
+    title->SetTransparent(true);
+    title->SetWordWrap(true);
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    title->setFont(platform::WindowsFont("Lucida Calligraphy", 16, true));
+    platform::SetFontColor(*title, blue);
+
+    loadbar = new platform::ProgressBar(this, 0, 230, 314, 17);
+    loadbar->SetMin(1);
+    loadbar->SetMax(320);
+    loadbar->SetPosition(1);
+    loadbar->setTextVisible(false);
+}
+
+void Tloading::ShowLoading() {
+    SetDoubleBuffered(true);
+    Show();
+    raise();
+    repaint();
+}

@@ -1,0 +1,321 @@
+#include "quelplay/playerstore.h"
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "formats/worldfiles.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "quelplay/game/world.h"
+
+TPlayerTable players;
+int32_t currentplayer = 0;
+platform::ChangeStamp playerstoreage;
+TPlayerRecord savebuffer;
+
+// A key press saves the store, so a save must survive a crash of the machine
+// as well as of the program: the new store is on the disk before it replaces
+// the old one. bench_store measures what this costs per save.
+const bool kFlushPlayerStore = true;
+
+namespace {
+
+// A failing read or write is tried again for about a second: long enough to
+// ride over another program briefly holding the file, short enough that the
+// player is not left waiting on a file that stays broken.
+constexpr int kTries = 20;
+constexpr int kPauseMs = 50;
+
+using Failure = std::optional<std::string>;
+
+std::string DataFolderPath() {
+    return platform::JoinPath(GetProgramFolder(), "\\DATA");
+}
+
+std::string ReasonOf(const platform::IoError& error) {
+    if (error.code() == platform::IoError::ReadBeyondEnd) {
+        return "the file is shorter than 243200 bytes, so it was neither read nor written over";
+    }
+    return error.what();
+}
+
+// Runs one attempt (open, one block, close) until it succeeds or the tries are
+// used up; the text of the last failure otherwise.
+template <typename Attempt>
+Failure Retried(Attempt attempt, std::string& reason) {
+    for (int i = 0; i < kTries; ++i) {
+        if (i > 0) platform::Sleep(kPauseMs);
+        try {
+            attempt();
+            return std::nullopt;
+        } catch (const platform::IoError& error) {
+            reason = ReasonOf(error);
+        }
+    }
+    return reason;
+}
+
+Failure WriteStore() {
+    const std::string path = PlayerStorePath();
+    std::string reason;
+    if (Retried([&] { SavePlayerStoreFile(path, players, kFlushPlayerStore); }, reason)) {
+        return "The player store " + path + " could not be saved: " + reason + ".";
+    }
+    playerstoreage = platform::FileChangeStamp(path);
+    return std::nullopt;
+}
+
+// True only when DATA holds no entry of the store's name at all. A name that
+// is there but cannot be examined (a link to a share that is not mounted, a
+// file system error) is not a missing store: writing every slot free over it
+// would lose every player.
+bool StoreMissing(const std::string& path) {
+    return platform::NameIsAbsent(path);
+}
+
+Failure Refresh() {
+    const std::string path = PlayerStorePath();
+    platform::ChangeStamp stamp = platform::FileChangeStamp(path);
+    if (!stamp.exists && StoreMissing(path)) {
+        ClearPlayerStore();
+        return WriteStore();
+    }
+    if (stamp.exists && stamp == playerstoreage) return std::nullopt;
+    std::string reason;
+    // The stamp is taken before the read: a write that slips in after it
+    // makes the next refresh read again rather than miss it.
+    auto attempt = [&] {
+        stamp = platform::FileChangeStamp(path);
+        LoadPlayerStoreFile(path, players);
+    };
+    if (Retried(attempt, reason)) {
+        return "The player store " + path + " could not be read: " + reason + ".";
+    }
+    playerstoreage = stamp;
+    return std::nullopt;
+}
+
+// A copy killed while replacing the store leaves its temporary file
+// ("crunch.dat.<hex>.tmp") in DATA. Store writes happen only under the lock,
+// so once this copy holds it no such file is being written by a copy of this
+// game; the age test also spares one that any other writer might still have
+// open. Done once a run: leftovers are rare and the folder scan costs time.
+constexpr auto kLeftoverAge = std::chrono::minutes(1);
+bool leftovers_swept = false;
+
+bool IsStoreTemp(const std::string& file, const std::string& store) {
+    const std::string name = platform::UpperCase(file);
+    const std::string prefix = platform::UpperCase(store) + ".";
+    const std::string suffix = ".TMP";
+    if (name.size() <= prefix.size() + suffix.size()) return false;
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    const std::string middle =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (middle.size() > 16) return false;
+    return middle.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+}
+
+void SweepLeftovers(const std::string& data_folder) {
+    if (leftovers_swept) return;
+    leftovers_swept = true;
+    namespace fs = std::filesystem;
+    const std::string store = platform::FileNamePart(PlayerStorePath());
+    const auto cutoff = fs::file_time_type::clock::now() - kLeftoverAge;
+    std::error_code ec;
+    for (fs::directory_iterator it(data_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entry_ec;
+        if (!it->is_regular_file(entry_ec) || it->is_symlink(entry_ec)) continue;
+        if (!IsStoreTemp(it->path().filename().string(), store)) continue;
+        const auto written = fs::last_write_time(it->path(), entry_ec);
+        if (entry_ec || written > cutoff) continue;
+        fs::remove(it->path(), entry_ec);
+    }
+}
+
+// Runs body under the store's lock; a failure is shown once the lock is
+// released, so no other copy waits on this one's message box.
+template <typename Body>
+bool Locked(Body body) {
+    Failure failure;
+    {
+        std::unique_ptr<PlayerStoreLock> lock;
+        const std::string data = DataFolderPath();
+        const auto found = platform::ResolveExisting(data);
+        if (!found || !platform::DirectoryExists(*found)) {
+            failure = "The folder " + data +
+                      " is missing, so the player store can be neither read nor saved.";
+        } else {
+            try {
+                lock = std::make_unique<PlayerStoreLock>();
+            } catch (const platform::IoError& error) {
+                failure = "The player store in " + *found +
+                          " could not be locked: " + std::string(error.what()) + ".";
+            }
+        }
+        if (!failure) {
+            SweepLeftovers(*found);
+            failure = body();
+        }
+    }
+    if (failure) {
+        platform::ShowMessage(*failure);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+PlayerStoreLock::PlayerStoreLock() {
+    const std::string data = DataFolderPath();
+    lock_ = std::make_unique<platform::FolderLock>(platform::ResolveExisting(data).value_or(data));
+}
+
+PlayerStoreLock::~PlayerStoreLock() = default;
+
+std::string GetProgramFolder() {
+    return platform::ProgramFolder();
+}
+
+std::string PlayerStorePath() {
+    return platform::ResolveForWrite(platform::JoinPath(GetProgramFolder(), "\\DATA\\crunch.dat"));
+}
+
+void ClearPlayerStore() {
+    for (TPlayerRecord& record : players) record.name.Set(kFreeSlotName);
+}
+
+bool SavePlayerStore() {
+    return Locked([] { return WriteStore(); });
+}
+
+bool RefreshPlayerStore() {
+    return Locked([] { return Refresh(); });
+}
+
+int32_t FindPlayer(std::string_view name) {
+    for (int slot = TPlayerTable::low; slot <= TPlayerTable::high; ++slot) {
+        if (players[slot].name == name) return slot;
+    }
+    return -1;
+}
+
+namespace {
+// Slot 200 is never handed out: the store admits 199 players.
+int32_t FirstFreeSlot() {
+    for (int slot = 1; slot <= kPlayerSlots - 1; ++slot) {
+        if (players[slot].name == kFreeSlotName) return slot;
+    }
+    return -1;
+}
+}  // namespace
+
+int32_t FindFreePlayerSlot() {
+    if (!RefreshPlayerStore()) return -1;
+    return FirstFreeSlot();
+}
+
+bool SavePlayer(int32_t slot) {
+    savebuffer = players[slot];
+    return Locked([slot]() -> Failure {
+        if (Failure failure = Refresh()) return failure;
+        players[slot] = savebuffer;
+        return WriteStore();
+    });
+}
+
+bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view password,
+                      std::string_view gender, std::string_view picture) {
+    return Locked([&]() -> Failure {
+        if (Failure failure = Refresh()) return failure;
+        // Another copy may have stored a player in this slot since it was
+        // found free; a new player never overwrites one, he takes the next
+        // free slot instead.
+        if (!(players[slot].name == kFreeSlotName)) {
+            const int32_t other = FirstFreeSlot();
+            if (other < 0)
+                return "Sorry but there are too many people in the Quelmarch at the moment";
+            if (currentplayer == slot) currentplayer = other;
+            slot = other;
+        }
+        TPlayerRecord& p = players[slot];
+        // A creation that fails on its world or its write must leave no
+        // half-made player behind: the next save of any player would write it
+        // to the store.
+        const TPlayerRecord before = p;
+        p.name.Set(name);
+        p.password.Set(password);
+        p.gender.Set(gender);
+        p.picture.Set(picture.empty() ? std::string_view("male1.bmp") : picture);
+        p.worldname.Set("Quelplay");
+        // The caller has made the new slot the current one: this is its world.
+        try {
+            LoadWorldObjectFile(platform::JoinPath(
+                GetProgramFolder(), "\\" + players[currentplayer].worldname.Get() + ".wof"));
+        } catch (...) {
+            players[slot] = before;
+            throw;
+        }
+        p.hitpoints = 20;
+        p.maxhitpoints = 20;
+        p.alignment = 0;
+        p.goldinhand = 5;
+        p.goldinbank = 0;
+        p.crystals = 0;
+        p.charm = 0;
+        p.magicskills = 0;
+        p.theivingskills = 0;
+        p.intelligence = 0;
+        // -1 (no such object) keeps its low byte, 255: none.
+        p.armournum = static_cast<uint8_t>(FindWorldObject("CLOTH") & 0xFF);
+        p.weaponnum = static_cast<uint8_t>(FindWorldObject("STICK") & 0xFF);
+        p.ownsscreen.Set("[NONE]");
+        p.currentmap.Set("main");
+        p.returnmap.Set("main");
+        p.alive = 1;
+        p.newday = 1;
+        p.marriedto = 0;
+        p.strength = 5;
+        p.defence = 5;
+        p.quests = 0;
+        p.completedgame = 0;
+        p.level = 1;
+        p.seentheevilone = 0;
+        p.playerkills = 0;
+        p.playerlays = 0;
+        for (int i = 0; i < 10; ++i) p.reserved1[i] = 0;
+        p.cursed = 0;
+        p.boots = 0;
+        p.necklace = 0;
+        p.ring = 0;
+        p.boat = 0;
+        p.fairy = 0;
+        p.experience = 0;
+        p.children = 0;
+        p.messages = 0;
+        p.posx = -1;
+        p.posy = -1;
+        p.lastx = p.posx;
+        p.lasty = p.posy;
+        p.ally = 0;
+        p.reserved3 = 0;
+        for (TDayVar& entry : p.samedayvars) {
+            entry.varname.Clear();
+            entry.varvalue = 0;
+        }
+        for (TDayVar& entry : p.everydayvars) {
+            entry.varname.Clear();
+            entry.varvalue = 0;
+        }
+        Failure failure = WriteStore();
+        if (failure) players[slot] = before;
+        return failure;
+    });
+}

@@ -1,0 +1,249 @@
+#include "quelplay/script/interpreter.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "quelplay/game/world.h"
+#include "quelplay/script/tokenizer.h"
+
+bool successfulprompt = false;
+bool skipping = false;
+bool seekinglabel = false;
+std::string gotolabel;
+bool waitingforkey = false;
+bool choiceopen = false;
+int32_t ifdepth = 0;
+
+namespace {
+
+int scriptfiledepth = 0;  // script files open through EXTERNAL right now
+int commanddepth = 0;     // commands running right now, one inside the other
+
+void CASE(const std::string& a, const std::string& b, const std::string& line, const std::string&) {
+    // Exact comparison, case included; quotes only group words in the outer
+    // line, so the nested line cannot itself hold a quoted argument.
+    if (a == b) RunScriptLine(line);
+}
+
+void GOTO(const std::string& label, const std::string&, const std::string&, const std::string&) {
+    if (label.empty()) {
+        platform::ShowMessage("GOTO Command Mentions no LABEL, ignored");
+        return;
+    }
+    gotolabel = label;
+    seekinglabel = true;
+    skipping = false;
+}
+
+void IF(const std::string& first, const std::string& op, const std::string& third,
+        const std::string&) {
+    const std::string a = platform::UpperCase(first);
+    const std::string b = platform::UpperCase(third);
+    bool holds;
+    if (op == "=") {
+        holds = a == b;
+    } else if (op == "!=") {
+        holds = a != b;
+    } else if (op == ">") {
+        // A conversion error stops here, before the state changes.
+        const int32_t left = platform::StrToInt(a);
+        const int32_t right = platform::StrToInt(b);
+        holds = left > right;
+    } else {
+        platform::ShowMessage("ERROR: Invalid Comparison Operator in IF statement. Code = IF " + a +
+                              " " + op + " " + b + "...");
+        holds = false;
+    }
+    if (!holds) {
+        skipping = true;
+        ifdepth = 1;
+    }
+}
+
+void EXTERNAL(const std::string& name, const std::string&, const std::string&, const std::string&) {
+    RunScriptFile(name);
+}
+
+// ENDIF and LABEL do their work in the dispatcher, whatever the mode.
+void ENDIF(const std::string&, const std::string&, const std::string&, const std::string&) {}
+void LABEL(const std::string&, const std::string&, const std::string&, const std::string&) {}
+
+struct CommandRow {
+    const char* keyword;
+    const char* alias;  // a second spelling with the same meaning, or nullptr
+    CommandRoutine routine;
+    bool own;  // a control-flow command of this module; not replaceable
+};
+
+// Compared in this order; a line runs at most one command.
+std::array<CommandRow, 38> commandtable = {{
+    {"ENTERMAP", "WARP", nullptr, false},
+    {"MULTIPLY", nullptr, nullptr, false},
+    {"CASE", nullptr, CASE, true},
+    {"SETWEAPON", nullptr, nullptr, false},
+    {"REMOVEWEAPON", nullptr, nullptr, false},
+    {"SHOWRANKINGS", nullptr, nullptr, false},
+    {"POSTMSG", nullptr, nullptr, false},
+    {"READMSG", nullptr, nullptr, false},
+    {"REMOVETILE", nullptr, nullptr, false},
+    {"REPLACETILE", nullptr, nullptr, false},
+    {"SETSAMEDAYVAR", nullptr, nullptr, false},
+    {"SETEVERYDAYVAR", nullptr, nullptr, false},
+    {"CHOICE", nullptr, nullptr, false},
+    {"ITEM", nullptr, nullptr, false},
+    {"ENDCHOICE", nullptr, nullptr, false},
+    {"TALK", nullptr, nullptr, false},
+    {"ITALK", nullptr, nullptr, false},
+    {"PAUSE", nullptr, nullptr, false},
+    {"INC", nullptr, nullptr, false},
+    {"DEC", nullptr, nullptr, false},
+    {"RANDOM", nullptr, nullptr, false},
+    {"GOTO", nullptr, GOTO, true},
+    {"IF", nullptr, IF, true},
+    {"PROMPT", nullptr, nullptr, false},
+    {"WRITENEWS", nullptr, nullptr, false},
+    {"EXTERNAL", nullptr, EXTERNAL, true},
+    {"SET", nullptr, nullptr, false},
+    {"MONSTERS", nullptr, nullptr, false},
+    {"FILL", nullptr, nullptr, false},
+    {"RETURN", nullptr, nullptr, false},
+    {"NEWS", nullptr, nullptr, false},
+    {"MSG", nullptr, nullptr, false},
+    {"GOLD", nullptr, nullptr, false},
+    {"GETGOLD", nullptr, nullptr, false},
+    {"MUSIC", nullptr, nullptr, false},
+    {"SCREEN", nullptr, nullptr, false},
+    {"ENDIF", nullptr, ENDIF, true},
+    {"LABEL", nullptr, LABEL, true},
+}};
+
+CommandRow* FindRow(std::string_view word) {
+    for (CommandRow& row : commandtable) {
+        if (word == row.keyword || (row.alias != nullptr && word == row.alias)) return &row;
+    }
+    return nullptr;
+}
+
+// Ends a script that keeps running itself: it is not caught by the script
+// file runners, so the whole action ends with one error box.
+class ScriptRunaway : public platform::Error {
+public:
+    using platform::Error::Error;
+};
+
+// Whether the file depth bound was met once already in this run of files.
+bool depthboundmet = false;
+
+// Counts one level (a script file open through EXTERNAL, a running command)
+// for its life.
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
+bool SetCommandRoutine(std::string_view keyword, CommandRoutine routine) {
+    CommandRow* row = FindRow(keyword);
+    if (row == nullptr || row->own) return false;
+    row->routine = routine;
+    return true;
+}
+
+CommandRoutine GetCommandRoutine(std::string_view keyword) {
+    const CommandRow* row = FindRow(keyword);
+    return row == nullptr ? nullptr : row->routine;
+}
+
+void ExecuteCommand(std::string_view command, const std::string& arg1, const std::string& arg2,
+                    const std::string& arg3, const std::string& arg4) {
+    const std::string word = platform::UpperCase(command);
+    if (!skipping && !seekinglabel) {
+        const CommandRow* row = FindRow(word);
+        if (row != nullptr && row->routine != nullptr) {
+            if (commanddepth >= kMaxCommandDepth) {
+                throw platform::Error("Script commands nested more than " +
+                                      platform::IntToStr(kMaxCommandDepth) + " deep");
+            }
+            DepthGuard depth(commanddepth);
+            row->routine(arg1, arg2, arg3, arg4);
+        }
+    }
+    if (skipping && word == "ENDIF") {
+        --ifdepth;
+        if (ifdepth < 1) skipping = false;
+    }
+    if (word == "LABEL" && platform::UpperCase(arg1) == platform::UpperCase(gotolabel)) {
+        seekinglabel = false;
+    }
+}
+
+void RunScriptLine(std::string_view line) {
+    const ScriptTokens t = Tokenize(line);
+    ExecuteCommand(t[0], t[1], t[2], t[3], t[4]);
+}
+
+void RunScriptFile(const std::string& name) {
+    if (scriptfiledepth == 0) depthboundmet = false;
+    if (scriptfiledepth >= kMaxScriptFileDepth) {
+        // A file that runs itself on more than one line grows without end
+        // under the depth bound (every file above goes on after the error), so
+        // the second time the bound is met in one run the whole run stops.
+        if (depthboundmet) {
+            throw ScriptRunaway("Script files kept calling each other more than " +
+                                platform::IntToStr(kMaxScriptFileDepth) +
+                                " deep; the script was stopped");
+        }
+        depthboundmet = true;
+        // Raised into the line that asked for it, so the file holding that line
+        // reports it with its line number.
+        throw platform::Error("Script files nested more than " +
+                              platform::IntToStr(kMaxScriptFileDepth) + " deep");
+    }
+    const std::string path = platform::JoinPath(platform::ProgramFolder(), "SCRIPTS\\" + name);
+    // A name that would lead out of the game folder is treated as missing.
+    std::optional<std::string> found;
+    if (platform::StaysInside(name)) found = platform::ResolveExisting(path);
+    if (!found || !platform::FileExists(*found)) {
+        platform::ShowMessage("ERROR: The script file " + path +
+                              " is missing or unable to be accessed");
+        return;
+    }
+    DepthGuard depth(scriptfiledepth);
+    platform::TextReader file;
+    uint16_t linenumber = 0;  // after 65535 it starts again at 0
+    try {
+        file.Open(*found);
+        std::string line;
+        for (;;) {
+            ++linenumber;
+            if (!file.ReadLine(line)) break;
+            RunScriptLine(line);
+        }
+        file.Close();
+    } catch (const ScriptRunaway&) {
+        file.Close();
+        throw;
+    } catch (const std::exception&) {
+        file.Close();
+        platform::ShowMessage("The External Script File: " + path + ", has an error at line " +
+                              platform::IntToStr(linenumber) + ", please check!");
+    }
+}
+
+void RunStartScript() {
+    for (const auto& line : mapdata.startscript) {
+        if (line.Empty()) continue;
+        RunScriptLine(line.View());
+    }
+}

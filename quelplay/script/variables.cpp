@@ -1,0 +1,283 @@
+#include "quelplay/script/variables.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "formats/records.h"
+#include "platform/dialogs.h"
+#include "platform/text.h"
+#include "quelplay/game/world.h"
+#include "quelplay/playerstore.h"
+#include "quelplay/script/interpreter.h"
+
+std::array<std::string, 10> numberedvars;
+
+namespace {
+
+enum class Kind { Text, Int32, UInt16, UInt8, Boolean };
+
+// One player key: where its field lies in the record and how it reads and is
+// written. The record is packed, so fields are moved through their bytes.
+struct PlayerKey {
+    const char* key;
+    Kind kind;
+    size_t offset;
+    size_t capacity;  // characters of a text field
+};
+
+#define QUEL_KEY(key, kind, field)                                                        \
+    PlayerKey {                                                                           \
+        key, Kind::kind, offsetof(TPlayerRecord, field), sizeof(TPlayerRecord::field) - 1 \
+    }
+
+// Tested in this order by both reading and writing.
+const PlayerKey playerkeys[] = {
+    QUEL_KEY("NAME", Text, name),
+    QUEL_KEY("PASSWORD", Text, password),
+    QUEL_KEY("GENDER", Text, gender),
+    QUEL_KEY("HITPOINTS", Int32, hitpoints),
+    QUEL_KEY("MAXHITPOINTS", UInt16, maxhitpoints),
+    QUEL_KEY("ALIGNMENT", Int32, alignment),
+    QUEL_KEY("GOLDINHAND", Int32, goldinhand),
+    QUEL_KEY("GOLDINBANK", Int32, goldinbank),
+    QUEL_KEY("CRYSTALS", UInt8, crystals),
+    QUEL_KEY("CHARM", UInt8, charm),
+    QUEL_KEY("MAGICSKILLS", UInt8, magicskills),
+    QUEL_KEY("THEIVINGSKILLS", UInt8, theivingskills),
+    QUEL_KEY("INTELLIGENCE", UInt8, intelligence),
+    QUEL_KEY("ARMOURNUM", UInt8, armournum),
+    QUEL_KEY("WEAPONNUM", UInt8, weaponnum),
+    QUEL_KEY("OWNSSCREEN", Text, ownsscreen),
+    QUEL_KEY("ALIVE", Boolean, alive),
+    QUEL_KEY("NEWDAY", Boolean, newday),
+    QUEL_KEY("MARRIEDTO", UInt16, marriedto),
+    QUEL_KEY("STRENGTH", UInt16, strength),
+    QUEL_KEY("DEFENCE", UInt16, defence),
+    QUEL_KEY("QUESTS", UInt8, quests),
+    QUEL_KEY("COMPLETEDGAME", UInt8, completedgame),
+    QUEL_KEY("LEVEL", UInt8, level),
+    QUEL_KEY("SEENTHEEVILONE", Boolean, seentheevilone),
+    QUEL_KEY("PLAYERKILLS", UInt16, playerkills),
+    QUEL_KEY("PLAYERLAYS", UInt16, playerlays),
+    QUEL_KEY("CURSED", Boolean, cursed),
+    QUEL_KEY("BOOTS", UInt8, boots),
+    QUEL_KEY("NECKLACE", UInt8, necklace),
+    QUEL_KEY("RING", UInt8, ring),
+    QUEL_KEY("BOAT", Boolean, boat),
+    QUEL_KEY("FAIRY", Boolean, fairy),
+    QUEL_KEY("EXPERIENCE", Int32, experience),
+    QUEL_KEY("CHILDREN", UInt8, children),
+    QUEL_KEY("MESSAGES", Boolean, messages),
+};
+static_assert(std::size(playerkeys) == 36);
+
+#undef QUEL_KEY
+
+const char* const numberednames[10] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+
+// The thirteen flag keys, each with its flag, in the order of the record.
+struct ItemFlagKey {
+    const char* key;
+    Bool8 TWorldObject::*flag;
+};
+const ItemFlagKey itemflagkeys[13] = {
+    {"ITEM.PASSABLE", &TWorldObject::passable},
+    {"ITEM.GOLD", &TWorldObject::gold},
+    {"ITEM.TRAP", &TWorldObject::trap},
+    {"ITEM.LARGETILE", &TWorldObject::largetile},
+    {"ITEM.UNDERNEATH", &TWorldObject::underneath},
+    {"ITEM.LIFELOST", &TWorldObject::lifelost},
+    {"ITEM.WARP", &TWorldObject::warp},
+    {"ITEM.PASSABLEONBOAT", &TWorldObject::passableonboat},
+    {"ITEM.SIGN", &TWorldObject::sign},
+    {"ITEM.ARMOUR", &TWorldObject::armour},
+    {"ITEM.WEAPON", &TWorldObject::weapon},
+    {"ITEM.TRANSPARENT", &TWorldObject::transparent},
+    {"ITEM.VISIBLE", &TWorldObject::visible},
+};
+
+const char* BoolText(bool value) {
+    return value ? "TRUE" : "FALSE";
+}
+
+TPlayerRecord& Player() {
+    return players[currentplayer];
+}
+
+unsigned char* FieldBytes(const PlayerKey& key) {
+    return reinterpret_cast<unsigned char*>(&Player()) + key.offset;
+}
+
+std::string ReadField(const PlayerKey& key) {
+    const unsigned char* p = FieldBytes(key);
+    switch (key.kind) {
+        case Kind::Text: {
+            const size_t length = p[0] <= key.capacity ? p[0] : key.capacity;
+            return std::string(reinterpret_cast<const char*>(p + 1), length);
+        }
+        case Kind::Int32: {
+            int32_t v;
+            std::memcpy(&v, p, sizeof v);
+            return platform::IntToStr(v);
+        }
+        case Kind::UInt16: {
+            uint16_t v;
+            std::memcpy(&v, p, sizeof v);
+            return platform::IntToStr(v);
+        }
+        case Kind::UInt8: return platform::IntToStr(p[0]);
+        case Kind::Boolean: return BoolText(p[0] != 0);
+    }
+    return "FALSE";
+}
+
+// False when the text does not convert; the field is then left as it was.
+bool WriteField(const PlayerKey& key, std::string_view value) {
+    unsigned char* p = FieldBytes(key);
+    if (key.kind == Kind::Text) {
+        const size_t n = value.size() < key.capacity ? value.size() : key.capacity;
+        if (n > 0) std::memcpy(p + 1, value.data(), n);
+        p[0] = static_cast<unsigned char>(n);
+        return true;
+    }
+    if (key.kind == Kind::Boolean) {
+        p[0] = platform::UpperCase(value) == "TRUE" ? 1 : 0;
+        return true;
+    }
+    int32_t number;
+    if (!platform::TryStrToInt(value, number)) return false;
+    // Cut to the field's width: the low bits of the number's pattern.
+    const uint32_t bits = static_cast<uint32_t>(number);
+    switch (key.kind) {
+        case Kind::Int32: std::memcpy(p, &number, sizeof number); break;
+        case Kind::UInt16: {
+            const uint16_t v = static_cast<uint16_t>(bits);
+            std::memcpy(p, &v, sizeof v);
+            break;
+        }
+        default: p[0] = static_cast<unsigned char>(bits); break;
+    }
+    return true;
+}
+
+// The object on the player's square, or nullptr while the player stands off
+// the screen or the square names no object of the table.
+const TWorldObject* ObjectUnderPlayer() {
+    const TPlayerRecord& player = Player();
+    const int32_t x = player.posx;
+    const int32_t y = player.posy;
+    if (x < 1 || x > kMapColumns || y < 1 || y > kMapRows) return nullptr;
+    const int32_t object = mapdata.tiles[x][y].tileobject;
+    if (object < 1 || object > kWorldObjects) return nullptr;
+    return &worldobjects[object];
+}
+
+// The weapon object; nullptr for weapon number 0, which names no object.
+const TWorldObject* WeaponObject() {
+    const int number = Player().weaponnum;
+    if (number < 1 || number > kWorldObjects) return nullptr;
+    return &worldobjects[number];
+}
+
+std::string AmountText(const TWorldObject* object) {
+    if (object == nullptr) return "0";
+    const int32_t amount = object->amount;
+    return platform::IntToStr(amount);
+}
+
+void SetDayVar(RangeArray<TDayVar, 1, 40>& list, std::string_view name, bool value) {
+    const std::string n = platform::UpperCase(name);
+    for (TDayVar& entry : list) {
+        if (entry.varname.View() == n) {
+            entry.varvalue = value ? 1 : 0;
+            return;
+        }
+    }
+    // Every entry in use: the one that arrived first goes.
+    TDayVar* target = nullptr;
+    for (TDayVar& entry : list) {
+        if (entry.varname.Empty()) {
+            target = &entry;
+            break;
+        }
+    }
+    if (target == nullptr) {
+        for (int i = 1; i < 40; ++i) list[i] = list[i + 1];
+        target = &list[40];
+    }
+    target->varname.Set(n);
+    target->varvalue = value ? 1 : 0;
+}
+
+}  // namespace
+
+std::string GetVar(std::string_view name) {
+    const std::string n = platform::UpperCase(name);
+    const TPlayerRecord& player = Player();
+    std::string result = "FALSE";
+    for (const auto* list : {&player.samedayvars, &player.everydayvars}) {
+        for (const TDayVar& entry : *list) {
+            if (entry.varvalue != 0 && entry.varname.View() == n) result = "TRUE";
+        }
+    }
+    for (const PlayerKey& key : playerkeys) {
+        if (n == key.key) return ReadField(key);
+    }
+    for (size_t i = 0; i < 10; ++i) {
+        if (n == numberednames[i]) return numberedvars[i];
+    }
+    if (n == "SUCCESSFULPROMPT") return BoolText(successfulprompt);
+    // Weapon number 0 names no object: it reads as no object at all.
+    if (n == "WEAPON.STRENGTH") return AmountText(WeaponObject());
+    if (n == "WEAPON.NAME") {
+        const TWorldObject* weapon = WeaponObject();
+        return weapon == nullptr ? std::string() : weapon->objectname.Get();
+    }
+    if (n.starts_with("ITEM.")) {
+        // Off the screen, or on a square without an object of the table, the
+        // player stands on nothing: every flag false, no data, amount 0.
+        for (const ItemFlagKey& key : itemflagkeys) {
+            if (n == key.key) {
+                const TWorldObject* object = ObjectUnderPlayer();
+                return BoolText(object != nullptr && object->*key.flag != 0);
+            }
+        }
+        if (n == "ITEM.DATA") {
+            const TWorldObject* object = ObjectUnderPlayer();
+            return object == nullptr ? std::string() : object->objectdata.Get();
+        }
+        if (n == "ITEM.AMOUNT") return AmountText(ObjectUnderPlayer());
+        if (n == "ITEM.NAME") {
+            const TWorldObject* object = ObjectUnderPlayer();
+            return object == nullptr ? std::string() : object->objectname.Get();
+        }
+    }
+    return result;
+}
+
+void SetVar(std::string_view name, std::string_view value) {
+    const std::string n = platform::UpperCase(name);
+    for (const PlayerKey& key : playerkeys) {
+        if (n == key.key) {
+            if (!WriteField(key, value)) {
+                platform::ShowMessage("Error Setting Varible " + n + " to value " +
+                                      std::string(value) + ". Check value is correct");
+            }
+            return;
+        }
+    }
+    for (size_t i = 0; i < 10; ++i) {
+        if (n == numberednames[i]) {
+            numberedvars[i] = value;
+            return;
+        }
+    }
+}
+
+void SetSameDayVar(std::string_view name, bool value) {
+    SetDayVar(Player().samedayvars, name, value);
+}
+
+void SetEveryDayVar(std::string_view name, bool value) {
+    SetDayVar(Player().everydayvars, name, value);
+}

@@ -1,0 +1,356 @@
+#include "quelplay/game/drawing.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "quelplay/game/gamewindow.h"
+#include "quelplay/game/monsters.h"
+#include "quelplay/game/squares.h"
+#include "quelplay/loading.h"
+#include "quelplay/picturecache.h"
+#include "tests/quelplay/screen_fixture.h"
+
+namespace {
+
+using quel::test::FillMap;
+using quel::test::SetObject;
+using quel::test::WritePicture;
+
+enum Obj { kGrass = 1, kHouse, kTree, kArch, kRock, kBroken, kBrokenTree, kNoPicture };
+
+const QColor kGreen(0, 160, 0);
+const QColor kBrown(120, 60, 20);
+const QColor kTreeColour(0, 80, 0);
+const QColor kKey(255, 0, 255);  // the trees' see-through colour
+const QColor kGrey(128, 128, 128);
+const QColor kPlayer(200, 30, 30);
+
+class DrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        quel::test::UsePlayerSlot();
+        WritePicture(folder.Sub("grass.bmp"), 30, 30, kGreen);
+        WritePicture(folder.Sub("house.bmp"), 120, 120, kBrown);
+        WritePicture(folder.Sub("tree.bmp"), 30, 30, kTreeColour, kKey);
+        WritePicture(folder.Sub("rock.bmp"), 30, 30, kGrey);
+        WritePicture(folder.Sub("player.bmp"), 30, 30, kPlayer, kKey);
+        quel::test::WriteText(folder.Sub("broken.bmp"), "not a bitmap");
+        SetObject(kGrass, "grass", {.passable = true}, "grass.bmp");
+        SetObject(kHouse, "house", {.largetile = true}, "\\house.bmp");
+        SetObject(kTree, "tree", {.transparent = true}, "tree.bmp");
+        SetObject(kArch, "arch", {.passable = true, .underneath = true}, "rock.bmp");
+        SetObject(kRock, "rock", {}, "rock.bmp");
+        SetObject(kBroken, "broken", {}, "broken.bmp");
+        SetObject(kBrokenTree, "broken tree", {.transparent = true}, "broken.bmp");
+        SetObject(kNoPicture, "ghost", {}, "nothing.bmp");
+        FillMap(kGrass);
+        gamefrm = new Tgamefrm;
+        gamefrm->playerimg->LoadFromFile(folder.Sub("player.bmp"));
+    }
+    void TearDown() override {
+        delete gamefrm;
+        gamefrm = nullptr;
+    }
+    // Colour of a pixel inside square (x, y), offset (dx, dy) from its corner.
+    static QColor Pixel(int x, int y, int dx = 15, int dy = 15) {
+        return gamefrm->renderimg->Canvas().pixelColor((x - 1) * 30 + dx, (y - 1) * 30 + dy);
+    }
+    static void DrawAll() {
+        for (int x = 1; x <= 20; ++x)
+            for (int y = 1; y <= 16; ++y) DrawTile(x, y);
+    }
+    quel::test::GameFolder folder;
+};
+
+TEST_F(DrawingTest, LargeObjectCoversItsBlockAndMarksFifteenSquares) {
+    mapdata.tiles[5][3].tileobject = kHouse;
+    DrawAll();
+    int marked = 0;
+    for (int x = 1; x <= 20; ++x) {
+        for (int y = 1; y <= 16; ++y) {
+            const bool inblock = x >= 5 && x <= 8 && y >= 3 && y <= 6;
+            EXPECT_EQ(Pixel(x, y), inblock ? kBrown : kGreen) << x << "," << y;
+            const TMapTile& t = mapdata.tiles[x][y];
+            if (t.data == "LARGE") {
+                ++marked;
+                EXPECT_TRUE(inblock && !(x == 5 && y == 3));
+                EXPECT_EQ(t.x, 5);
+                EXPECT_EQ(t.y, 3);
+            }
+        }
+    }
+    EXPECT_EQ(marked, 15);
+    // A covered square is not enterable: the house is not passable.
+    EXPECT_FALSE(CanEnter(7, 5));
+}
+
+TEST_F(DrawingTest, LargeObjectAtTheEdgeIsClippedToTheGrid) {
+    mapdata.tiles[19][15].tileobject = kHouse;
+    DrawAll();
+    EXPECT_EQ(mapdata.tiles[20][16].data.Get(), "LARGE");
+    EXPECT_EQ(Pixel(20, 16), kBrown);
+    EXPECT_EQ(Pixel(18, 16), kGreen);
+}
+
+TEST_F(DrawingTest, TransparentObjectLetsTheGroundShowThroughItsCornerColour) {
+    WritePicture(folder.Sub("tree.bmp"), 30, 30, kTreeColour, kKey);
+    QImage tree(30, 30, QImage::Format_RGB32);
+    tree.fill(kKey);
+    for (int i = 10; i < 20; ++i)
+        for (int j = 0; j < 30; ++j) tree.setPixelColor(i, j, kTreeColour);
+    tree.save(QString::fromStdString(folder.Sub("tree.bmp")), "BMP");
+    gamefrm->renderimg->Canvas().fill(Qt::black);
+    mapdata.tiles[3][4].tileobject = kTree;
+    DrawTile(3, 4);
+    EXPECT_EQ(Pixel(3, 4, 15, 5), kTreeColour);
+    EXPECT_EQ(Pixel(3, 4, 2, 5), kGreen);
+    EXPECT_EQ(Pixel(3, 4, 25, 29), kGreen);
+}
+
+TEST_F(DrawingTest, MissingPictureLeavesThePixelsOfBefore) {
+    DrawAll();
+    mapdata.tiles[6][6].tileobject = kNoPicture;
+    mapdata.tiles[7][7].tileobject = 0;
+    mapdata.tiles[8][8].tileobject = 301;
+    DrawTile(6, 6);
+    DrawTile(7, 7);
+    DrawTile(8, 8);
+    EXPECT_EQ(Pixel(6, 6), kGreen);
+    EXPECT_EQ(Pixel(7, 7), kGreen);
+    EXPECT_EQ(Pixel(8, 8), kGreen);
+}
+
+TEST_F(DrawingTest, ReferralsOutsideTheGridOrInALoopEnd) {
+    gamefrm->renderimg->Canvas().fill(Qt::black);
+    auto refer = [](int x, int y, const char* data, int tx, int ty) {
+        mapdata.tiles[x][y].data = data;
+        mapdata.tiles[x][y].x = tx;
+        mapdata.tiles[x][y].y = ty;
+    };
+    refer(2, 2, "! REFER TO X=0 Y=0", 0, 0);
+    refer(3, 3, "LARGE", 21, 17);
+    refer(4, 4, "LARGE", 5, 5);
+    refer(5, 5, "! loop", 4, 4);
+    refer(6, 6, "LARGE", 6, 6);
+    for (auto [x, y] : {std::pair{2, 2}, {3, 3}, {4, 4}, {6, 6}}) {
+        DrawTile(x, y);
+        EXPECT_EQ(Pixel(x, y), QColor(Qt::black)) << x << "," << y;
+    }
+    // A referral inside the grid draws the square it names.
+    refer(9, 9, "! REFER TO X=1 Y=1", 1, 1);
+    DrawTile(9, 9);
+    EXPECT_EQ(Pixel(1, 1), kGreen);
+    EXPECT_EQ(Pixel(9, 9), QColor(Qt::black));
+}
+
+TEST_F(DrawingTest, SquaresOutsideTheGridDrawNothing) {
+    gamefrm->renderimg->Canvas().fill(Qt::black);
+    for (auto [x, y] : {std::pair{0, 1}, {21, 1}, {1, 0}, {1, 17}, {-3, -3}}) DrawTile(x, y);
+    const QImage& canvas = gamefrm->renderimg->Canvas();
+    for (int px = 0; px < 600; px += 29)
+        for (int py = 0; py < 480; py += 29) ASSERT_EQ(canvas.pixelColor(px, py), Qt::black);
+}
+
+// Every picture of a square goes through the cache, so its counts tell how
+// many requests each kind of square makes.
+TEST_F(DrawingTest, EachKindOfSquareMakesItsOwnPictureRequests) {
+    struct Case {
+        const char* name;
+        int object;
+        const char* data;
+        int requests;
+    };
+    const Case cases[] = {
+        {"opaque", kRock, "NO DATA", 1},
+        {"transparent: ground, then the object", kTree, "NO DATA", 2},
+        {"large: ground once for its block, then the object", kHouse, "NO DATA", 2},
+        {"covered square: draws its anchor again", kGrass, "LARGE", 2},
+        {"missing picture: no request", kNoPicture, "NO DATA", 0},
+    };
+    mapdata.tiles[5][3].tileobject = kHouse;
+    for (const Case& c : cases) {
+        TMapTile& t = mapdata.tiles[6][4];
+        t.tileobject = c.object;
+        t.data = c.data;
+        t.x = 5;
+        t.y = 3;
+        cacheslots = {};
+        DrawTile(6, 4);
+        int hits = 0;
+        for (int i = 1; i <= 16; ++i) hits += cacheslots[i].hits;
+        EXPECT_EQ(hits, c.requests) << c.name;
+    }
+}
+
+TEST_F(DrawingTest, PictureFileIsLookedForAtEveryDrawing) {
+    mapdata.tiles[2][2].tileobject = kRock;
+    DrawTile(2, 2);
+    ASSERT_EQ(Pixel(2, 2), kGrey);
+    // The cache still holds the rock, but a file gone from disk draws nothing.
+    ASSERT_TRUE(platform::DeleteFile(folder.Sub("rock.bmp")));
+    gamefrm->renderimg->Canvas().fill(Qt::black);
+    DrawTile(2, 2);
+    EXPECT_EQ(Pixel(2, 2), QColor(Qt::black));
+    // Back again under other letter case: found, and drawn from the cache.
+    WritePicture(folder.Sub("ROCK.BMP"), 30, 30, kBrown);
+    DrawTile(2, 2);
+    EXPECT_EQ(Pixel(2, 2), kGrey);
+    // A new program folder gives a new path, loaded afresh.
+    quel::test::GameFolder other;
+    WritePicture(other.Sub("rock.bmp"), 30, 30, kTreeColour);
+    DrawTile(2, 2);
+    EXPECT_EQ(Pixel(2, 2), kTreeColour);
+}
+
+TEST_F(DrawingTest, EveryScreenLooksForItsPicturesAgain) {
+    mapdata.tiles[2][2].tileobject = kRock;
+    mapdata.tiles[3][3].tileobject = kRock;
+    RenderScreen();
+    ASSERT_EQ(Pixel(2, 2), kGrey);
+    ASSERT_TRUE(platform::DeleteFile(folder.Sub("rock.bmp")));
+    gamefrm->renderimg->Canvas().fill(Qt::black);
+    RenderScreen();
+    EXPECT_EQ(Pixel(2, 2), QColor(Qt::black));
+    EXPECT_EQ(Pixel(3, 3), QColor(Qt::black));
+    EXPECT_EQ(Pixel(4, 4), kGreen);
+    // Between screens, a single square looks for itself.
+    WritePicture(folder.Sub("rock.bmp"), 30, 30, kGrey);
+    DrawTile(2, 2);
+    EXPECT_EQ(Pixel(2, 2), kGrey);
+    RenderScreen();
+    EXPECT_EQ(Pixel(3, 3), kGrey);
+}
+
+TEST_F(DrawingTest, RenamedObjectPictureIsDrawnAtOnce) {
+    mapdata.tiles[2][2].tileobject = kRock;
+    DrawTile(2, 2);
+    ASSERT_EQ(Pixel(2, 2), kGrey);
+    worldobjects[kRock].picturefile = "house.bmp";
+    DrawTile(2, 2);
+    EXPECT_EQ(Pixel(2, 2), kBrown);
+}
+
+TEST_F(DrawingTest, PictureThatCannotBeLoaded) {
+    platform::DialogScript boxes;
+    mapdata.tiles[4][5].tileobject = kBrokenTree;
+    DrawTile(4, 5);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0], "4 5 " + ObjectPicturePath(kGrass));
+
+    mapdata.tiles[4][6].tileobject = kBroken;
+    EXPECT_THROW(DrawTile(4, 6), platform::PictureError);
+}
+
+TEST_F(DrawingTest, RenderScreenTitleAndAverages) {
+    mapdata.mapname = "Untitled";
+    RenderScreen();
+    EXPECT_EQ(LoadingWindow()->title->Caption(), "Quelmarch");
+    EXPECT_FALSE(LoadingWindow()->isVisible());
+    EXPECT_EQ(LoadingWindow()->loadbar->Position(), 320);
+    EXPECT_EQ(loadcount, 1);
+    EXPECT_EQ(averageloadtime, lastloadtime);
+    EXPECT_EQ(cachefrm->LASTLDTIME->Caption(),
+              "Last Load Time: " + std::to_string(lastloadtime) + " Msec");
+    mapdata.mapname = "untitled";
+    RenderScreen();
+    EXPECT_EQ(LoadingWindow()->title->Caption(), "untitled");
+    EXPECT_EQ(loadcount, 2);
+    EXPECT_EQ(Pixel(20, 16), kGreen);
+}
+
+TEST(LoadTimeAverage, RoundsHalvesToEven) {
+    struct Case {
+        int64_t sum, count;
+        int32_t expected;
+    };
+    for (const Case& c : {Case{41, 2, 20}, Case{43, 2, 22}, Case{10, 1, 10}, Case{7, 3, 2},
+                          Case{8, 3, 3}, Case{0, 1, 0}, Case{5, 2, 2}, Case{7, 2, 4}}) {
+        EXPECT_EQ(RoundedAverage(c.sum, c.count), c.expected) << c.sum << "/" << c.count;
+    }
+}
+
+TEST_F(DrawingTest, PlayerIsDrawnHiddenUnderneathAndPlacedWhenUnplaced) {
+    DrawAll();
+    TPlayerRecord& p = players[currentplayer];
+    p.posx = 4;
+    p.posy = 4;
+    p.lastx = 4;
+    p.lasty = 4;
+    DrawPlayer();
+    EXPECT_EQ(Pixel(4, 4, 15, 5), kPlayer);
+    // Onto an arch: not drawn, and the square he left is clean.
+    mapdata.tiles[5][4].tileobject = kArch;
+    p.posx = 5;
+    DrawPlayer();
+    EXPECT_EQ(Pixel(4, 4, 15, 5), kGreen);
+    EXPECT_EQ(Pixel(5, 4, 15, 5), kGrey);
+    // Off again: drawn on the new square, the arch without him.
+    p.posx = 6;
+    DrawPlayer();
+    EXPECT_EQ(Pixel(6, 4, 15, 5), kPlayer);
+    EXPECT_EQ(Pixel(5, 4, 15, 5), kGrey);
+    // Not yet placed: a random square of columns 1..19 and rows 1..15.
+    p.posx = -1;
+    DrawPlayer();
+    EXPECT_GE(p.posx, 1);
+    EXPECT_LE(p.posx, 19);
+    EXPECT_LE(p.posy, 15);
+    EXPECT_EQ(p.lastx, p.posx);
+    EXPECT_EQ(Pixel(p.posx, p.posy, 15, 5), kPlayer);
+    // Outside the grid: nothing is drawn and nothing breaks.
+    p.posx = 25;
+    DrawPlayer();
+    EXPECT_EQ(p.lastx, 25);
+    DrawPlayer();
+}
+
+TEST_F(DrawingTest, PlayerUnderALargeObjectThatHidesHim) {
+    SetObject(kHouse, "gate", {.passable = true, .largetile = true, .underneath = true},
+              "house.bmp");
+    mapdata.tiles[5][3].tileobject = kHouse;
+    DrawAll();
+    TPlayerRecord& p = players[currentplayer];
+    p.posx = p.lastx = 6;
+    p.posy = p.lasty = 4;
+    DrawPlayer();
+    EXPECT_EQ(Pixel(6, 4, 15, 5), kBrown);
+}
+
+TEST_F(DrawingTest, MonsterIsDrawnTransparently) {
+    QImage rat(30, 30, QImage::Format_RGB32);
+    rat.fill(kKey);
+    for (int i = 0; i < 30; ++i) rat.setPixelColor(i, 10, QColor(10, 10, 10));
+    rat.save(QString::fromStdString(folder.Sub("rat.bmp")), "BMP");
+    DrawAll();
+    monstergrid[3][3].monstername = "Rat";
+    monstergrid[3][3].tilefile = "rat.bmp";
+    DrawMonster(3, 3);
+    EXPECT_EQ(Pixel(3, 3, 5, 10), QColor(10, 10, 10));
+    EXPECT_EQ(Pixel(3, 3, 5, 20), kGreen);
+    DrawMonster(0, 3);
+    DrawMonster(3, 17);
+    monstergrid[4][4].tilefile = "missing.bmp";
+    EXPECT_THROW(DrawMonster(4, 4), platform::Error);
+}
+
+TEST_F(DrawingTest, StatisticsShowTheRecordAndObjectNames) {
+    TPlayerRecord& p = players[currentplayer];
+    p.hitpoints = -3;
+    p.maxhitpoints = 65535;
+    p.charm = 200;
+    p.experience = 1234;
+    p.weaponnum = 255;
+    p.armournum = 0;
+    SetObject(255, "Object 255", {});
+    UpdateStats();
+    EXPECT_EQ(gamefrm->s_name->Caption(), "Tester");
+    EXPECT_EQ(gamefrm->s_hitpoints->Caption(), "-3");
+    EXPECT_EQ(gamefrm->s_maxhitpoints->Caption(), "65535");
+    EXPECT_EQ(gamefrm->s_charm->Caption(), "200");
+    EXPECT_EQ(gamefrm->s_experience->Caption(), "1234");
+    EXPECT_EQ(gamefrm->s_weapon->Caption(), "Object 255");
+    EXPECT_EQ(gamefrm->s_armour->Caption(), "");
+}
+
+}  // namespace
