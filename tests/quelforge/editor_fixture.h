@@ -1,0 +1,63 @@
+// The object editor on the offscreen platform in a temporary program folder,
+// with a scripted stand-in for the author at its boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "common/test_support.h"
+#include "formats/worldfiles.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "quelforge/objectwindow.h"
+
+namespace quel::test {
+
+// A picture of width x height in colour fill whose bottom-left pixel, the
+// see-through colour of a bitmap, is corner.
+inline void WriteBitmap(const std::string& path, int width, int height, QColor fill,
+                        QColor corner) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(fill);
+    image.setPixelColor(0, height - 1, corner);
+    ASSERT_TRUE(image.save(QString::fromStdString(path), "BMP")) << path;
+}
+
+// A world object table on the heap, every byte zero.
+inline std::unique_ptr<TWorldObjectTable> EmptyTable() {
+    auto table = std::make_unique<TWorldObjectTable>();
+    std::memset(static_cast<void*>(table.get()), 0, sizeof(TWorldObjectTable));
+    return table;
+}
+
+inline std::unique_ptr<TWorldObjectTable> ReadTable(const std::string& path) {
+    auto table = EmptyTable();
+    LoadWorldObjectFile(path, *table);
+    return table;
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteBitmap(folder.Sub("default.bmp"), 20, 10, QColor(128, 128, 128),
+                    QColor(128, 128, 128));
+        quelforge::Form1 = new quelforge::TForm1();
+        platform::Guarded([] { quelforge::Form1->FormActivate(); });
+    }
+    void TearDown() override {
+        delete quelforge::Form1;
+        quelforge::Form1 = nullptr;
+    }
+    static quelforge::TForm1& F() { return *quelforge::Form1; }
+    static TWorldObject& Current() { return quelforge::worldobjects[quelforge::curobject]; }
+
+    GameFolder folder;
+    platform::DialogScript script;
+};
+
+}  // namespace quel::test
