@@ -484,18 +484,34 @@ TEST_F(EditorTest, AShortFileFillsOnlyWhatItReaches) {
     EXPECT_TRUE(IsCleared(worldobjects[3]));
 }
 
-TEST_F(EditorTest, AFailedOrCancelledLoadChangesNothing) {
+TEST_F(EditorTest, AMissingFileIsRefusedByTheDialogAndACancelChangesNothing) {
     F().NextBtn->click();
     F().Edit2->setText("Mine");
     folder.MakeDir("folder.wof");
     script.Choose(folder.Sub("missing.wof")).Choose(folder.Sub("folder.wof")).Cancel();
     F().LoadBtn->click();
-    F().LoadBtn->click();
-    F().LoadBtn->click();
-    EXPECT_EQ(script.Errors().size(), 2u);
+    EXPECT_EQ(script.Messages().size(), 2u);  // the dialog stays open after each
+    EXPECT_TRUE(script.Errors().empty());
     EXPECT_EQ(curobject, 2);
     EXPECT_EQ(F().Edit2->Text(), "Mine");
     EXPECT_EQ(worldobjects[2].objectname, "Mine");
+    EXPECT_TRUE(F().savebox.file_name.empty());
+}
+
+TEST_F(EditorTest, AnUnreadableFileEndsTheLoadAndChangesNothing) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser may read anything";
+    const std::string path = folder.Sub("world.wof");
+    WriteFullTable(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    F().NextBtn->click();
+    F().Edit2->setText("Mine");
+    script.Choose(path);
+    F().LoadBtn->click();
+    EXPECT_EQ(script.Errors().size(), 1u);
+    EXPECT_EQ(curobject, 2);
+    EXPECT_EQ(F().Edit2->Text(), "Mine");
+    EXPECT_EQ(worldobjects[2].objectname, "Mine");
+    EXPECT_TRUE(IsCleared(worldobjects[1]));
     EXPECT_TRUE(F().savebox.file_name.empty());
 }
 
