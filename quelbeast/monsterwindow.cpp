@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/text.h"
 
 namespace quelbeast {
@@ -118,6 +119,8 @@ Tmonedfrm::Tmonedfrm()
            platform::Position::Designed) {
     using namespace platform;
     SetLeftTop(209, 124);
+    // 8-point MS Sans Serif, the face the layout was measured in.
+    setFont(platform::WindowsFontPt("MS Sans Serif", 8));
     SetIcon(QIcon(QPixmap::fromImage(assets::WindowPicture("quelbeast.png").Image())));
 
     namelist = new ListBox(this, 0, 0, 185, 361);
