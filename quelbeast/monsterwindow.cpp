@@ -104,12 +104,6 @@ bool MayReplaceMonsterFile() {
     return false;
 }
 
-std::vector<std::string> DeathScriptLines(const platform::Memo& memo) {
-    std::vector<std::string> lines = memo.Lines();
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
-    return lines;
-}
-
 // --- The window -----------------------------------------------------------------
 
 // The outer size of 696 x 480 holds a client area of 688 x 446 inside an
@@ -255,7 +249,7 @@ void Tmonedfrm::StoreMonster(int32_t slot) {
     m.hp = platform::StrToInt(hp->Text());
     m.canstealinv = canstealinv->Checked() ? 1 : 0;
     m.canstealwep = canstealwep->Checked() ? 1 : 0;
-    const std::vector<std::string> lines = DeathScriptLines(*commands);
+    const std::vector<std::string> lines = commands->Lines();
     for (int i = 1; i <= kDeathScriptLines; ++i) {
         const size_t at = static_cast<size_t>(i - 1);
         if (at < lines.size()) {
@@ -330,7 +324,7 @@ void Tmonedfrm::Button4Click() {
 void Tmonedfrm::Button5Click() {
     const int32_t slot = SelectedSlot();
     if (slot != -1) {
-        const size_t count = DeathScriptLines(*commands).size();
+        const size_t count = commands->Lines().size();
         if (count > static_cast<size_t>(kDeathScriptLines)) {
             platform::ShowMessage("A death script holds at most 50 lines; this one has " +
                                   platform::IntToStr(int64_t(count)) +

@@ -122,8 +122,4 @@ void CreateMonsterWindow();
 // was kept and nothing was written.
 bool MayReplaceMonsterFile();
 
-// The memo's lines as a death script: a final empty line (the memo's text
-// ending in a line break) is no line of its own.
-std::vector<std::string> DeathScriptLines(const platform::Memo& memo);
-
 }  // namespace quelbeast

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QListWidgetItem>
+#include <QMouseEvent>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -70,10 +73,19 @@ public:
         w->Show();
     }
 
-    // A click on the list entry at row, as a person makes it.
+    // A click on the list entry at row, as a person makes it with the mouse.
     void ClickRow(int row) {
-        w->namelist->SetItemIndex(-1);
-        w->namelist->setCurrentRow(row);
+        QListWidgetItem* item = w->namelist->item(row);
+        ASSERT_NE(item, nullptr) << "no entry at row " << row;
+        w->namelist->scrollToItem(item);
+        const QPoint at = w->namelist->visualItemRect(item).center();
+        QWidget* area = w->namelist->viewport();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(at), area->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(area, &event);
+        }
     }
     void ClickName(const std::string& name) {
         const std::vector<std::string> items = w->namelist->Items();

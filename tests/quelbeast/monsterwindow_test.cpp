@@ -133,7 +133,6 @@ TEST_F(Editor, NamesDifferingInCaseAllShowUpdateAndDeleteTheHigherSlot) {
     });
     Open();
     for (int row : {0, 1}) {
-        w->namelist->SetItemIndex(-1);
         ClickRow(row);
         EXPECT_EQ(w->hp->Text(), "20") << row;
     }
@@ -311,6 +310,18 @@ TEST_F(Editor, NonNumberStopsUpdateAtItsField) {
         EXPECT_EQ(monsterdb[1000].canstealwep, 0);
         EXPECT_EQ(Selected(), "Target");  // the list was not refilled
     }
+}
+
+TEST_F(Editor, ClickOnTheSelectedEntryShowsTheStoredMonsterAgain) {
+    WriteDatabase([](TMonsterTable& t) {
+        t[1].monstername.Set("Rat");
+        t[1].hp = 4;
+    });
+    Open();
+    ClickName("Rat");
+    w->hp->SetText("400");
+    ClickName("Rat");
+    EXPECT_EQ(w->hp->Text(), "4");
 }
 
 TEST_F(Editor, HasSpecialEnablesTheSpecialAttackEdits) {
