@@ -1,4 +1,5 @@
 #include <cstring>
+#include <initializer_list>
 
 #include "world/world.h"
 
@@ -33,6 +34,12 @@ void Monster(TMonster& m, const char* name, const char* picture, int str, int de
     m.maxlevel = maxlevel;
 }
 
+// The death script: what the player gets for the kill, and the news of it.
+void DeathScript(TMonster& m, std::initializer_list<const char*> lines) {
+    int i = 1;
+    for (const char* line : lines) m.commands[i++] = line;
+}
+
 }  // namespace
 
 std::unique_ptr<MonsterTable> BuildMonsters() {
@@ -42,6 +49,11 @@ std::unique_ptr<MonsterTable> BuildMonsters() {
     Monster((*table)[1], "Giant Rat", "rat.bmp", 2, 1, 4, 1, 3);
     Monster((*table)[2], "Goblin", "goblin.bmp", 4, 3, 8, 1, 5);
     Monster((*table)[3], "Grey Wolf", "wolf.bmp", 6, 4, 12, 2, 8);
+    DeathScript((*table)[1], {"INC EXPERIENCE 2", "GETGOLD RANDOM 3"});
+    DeathScript((*table)[2], {"INC EXPERIENCE 5", "GETGOLD RANDOM 10",
+                              "WRITENEWS \"%NAME% drove a goblin from the fields\""});
+    DeathScript((*table)[3], {"INC EXPERIENCE 8", "MSG \"The wolf's pelt is torn and worthless\" 7",
+                              "WRITENEWS \"%NAME% slew a grey wolf\""});
     return table;
 }
 

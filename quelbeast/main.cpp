@@ -1,0 +1,12 @@
+// The monster editor's entry: one window over mondb.dat in the program folder.
+#include <QApplication>
+
+#include "platform/application.h"
+#include "quelbeast/monsterwindow.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    platform::SetTitle("Quelmarch Monster Editor");
+    quelbeast::CreateMonsterWindow();
+    return platform::Run();
+}

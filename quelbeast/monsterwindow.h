@@ -1,0 +1,125 @@
+// The monster editor: its one window and the routines over the monster
+// database that the window edits, always mondb.dat in the editor's own folder.
+//
+// The editor's globals and routines live in a namespace of their own, so that
+// they can share one program with the game's (a test that passes a monster
+// from the editor to the game through the files).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/tables.h"
+#include "platform/controls.h"
+#include "platform/picture.h"
+
+namespace quelbeast {
+
+// The whole database in memory; all zero at start (every slot free).
+extern TMonsterTable monsterdb;  // [1..1000]
+
+// True while mondb.dat exists but could not be read whole when the editor
+// started: the table then does not hold what the file holds, and the file is
+// written over only when the author agrees.
+extern bool monsterfileunread;
+
+// The program folder, without its trailing separator.
+std::string GetProgramFolder();
+// <program folder>/mondb.dat.
+std::string MonsterFilePath();
+
+// Reads mondb.dat into monsterdb when it exists. Throws platform::IoError when
+// it exists but cannot be read whole (the table keeps what was read).
+void LoadMonsterFile();
+// Replaces mondb.dat with the whole table in one step: a game copy reading it
+// meanwhile sees the old or the new database, never part of one.
+void SaveMonsterFile();
+// Every slot takes the defaults of a new database.
+void ResetMonsters();
+// The last slot whose name equals name, ignoring the case of a to z; -1 if none.
+int32_t FindMonster(const std::string& name);
+// The last free slot; -1 when every slot holds a monster.
+int32_t FindFreeMonsterSlot();
+
+// The most lines a death script holds.
+constexpr int kDeathScriptLines = 50;
+
+class Tmonedfrm : public platform::Form {
+public:
+    Tmonedfrm();
+
+    platform::ListBox* namelist;
+    platform::Button* Button1;
+    platform::Button* Button2;
+    platform::Button* Button3;
+    platform::Button* Button6;
+    platform::Button* Button5;
+    platform::GroupBox* GroupBox1;
+    platform::Label* Label1;
+    platform::Edit* namebox;
+    platform::Label* Label2;
+    platform::Edit* tilefile;
+    platform::Button* Button4;
+    platform::ImageControl* tile;
+    platform::Label* Label3;
+    platform::Edit* str;
+    platform::Label* Label4;
+    platform::Edit* defence;
+    platform::Label* Label5;
+    platform::Edit* minlevel;
+    platform::Label* Label6;
+    platform::Edit* maxlevel;
+    platform::CheckBox* hasspecial;
+    platform::Label* Label7;
+    platform::Edit* specialattackname;
+    platform::Label* Label8;
+    platform::Edit* specialattackpoints;
+    platform::Label* Label9;
+    platform::Edit* hp;
+    platform::CheckBox* canstealinv;
+    platform::CheckBox* canstealwep;
+    platform::Label* Label10;
+    platform::Memo* commands;
+
+    // Lists the names of all monsters in slot order; nothing selected.
+    void FillNameList();
+    // Fills the controls from the slot. A picture that cannot be shown leaves
+    // the picture empty and says so once; every other control still shows the
+    // slot's values.
+    void ShowMonster(int32_t slot);
+    // Copies the controls into the slot, field by field; a number edit that
+    // holds no integer stops it at that field with platform::ConvertError.
+    void StoreMonster(int32_t slot);
+
+    void namelistClick();
+    void Button1Click();  // Add Monster
+    void Button2Click();  // Delete Monster
+    void Button3Click();  // Reset Database
+    void Button4Click();  // Browse
+    void Button5Click();  // Update Monster
+    void Button6Click();  // Close
+    void hasspecialClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    // The slot of the name selected in the list; -1 when none is selected or
+    // no slot bears that name any longer.
+    int32_t SelectedSlot() const;
+    // Shows the picture file name in the tile image; throws when it cannot.
+    void LoadTile(const std::string& name);
+};
+
+extern Tmonedfrm* monedfrm;
+
+// Creates the window, hidden, as the program's main window.
+void CreateMonsterWindow();
+
+// Asks before mondb.dat is written over when it could not be read at start;
+// true when the write may go ahead. On No the author is told that the file
+// was kept and nothing was written.
+bool MayReplaceMonsterFile();
+
+}  // namespace quelbeast

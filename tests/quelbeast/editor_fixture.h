@@ -1,0 +1,99 @@
+// A monster editor opened on a temporary game folder, with a person's answers
+// scripted and pictures drawn on demand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <QListWidgetItem>
+#include <QMouseEvent>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/test_support.h"
+#include "formats/worldfiles.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "quelbeast/monsterwindow.h"
+
+namespace quel::test {
+
+class EditorTest : public testing::Test {
+public:
+    GameFolder game;
+    platform::DialogScript boxes;
+    quelbeast::Tmonedfrm* w = nullptr;
+
+    // Direct runs of the test program run every case in one process: each
+    // starts from the editor's zero state all the same.
+    EditorTest() {
+        std::memset(static_cast<void*>(quelbeast::monsterdb.Data()), 0,
+                    quelbeast::monsterdb.Bytes());
+        quelbeast::monsterfileunread = false;
+    }
+    ~EditorTest() override {
+        delete quelbeast::monedfrm;
+        quelbeast::monedfrm = nullptr;
+        platform::ResetClosingForTests();
+    }
+
+    std::string DatabasePath() const { return game.Sub("mondb.dat"); }
+
+    // A 30 x 30 bitmap of one colour.
+    void WritePicture(const std::string& path, const QColor& colour) const {
+        QImage image(30, 30, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(QString::fromStdString(path), "BMP"));
+    }
+
+    // mondb.dat of reset slots, changed by edit before it is written.
+    void WriteDatabase(const std::function<void(TMonsterTable&)>& edit) const {
+        auto table = std::make_unique<TMonsterTable>();
+        std::memset(static_cast<void*>(table->Data()), 0, table->Bytes());
+        for (TMonster& m : *table) {
+            m.tilefile.Set("default.bmp");
+            m.str = m.defence = m.minlevel = 1;
+            m.maxlevel = 20;
+            m.specialattackpoints = 1;
+            m.hp = 5;
+        }
+        edit(*table);
+        SaveMonsterFile(DatabasePath(), *table);
+    }
+
+    // The editor as it starts: the window shown, the database read.
+    void Open() {
+        quelbeast::CreateMonsterWindow();
+        w = quelbeast::monedfrm;
+        w->Show();
+    }
+
+    // A click on the list entry at row, as a person makes it with the mouse.
+    void ClickRow(int row) {
+        QListWidgetItem* item = w->namelist->item(row);
+        ASSERT_NE(item, nullptr) << "no entry at row " << row;
+        w->namelist->scrollToItem(item);
+        const QPoint at = w->namelist->visualItemRect(item).center();
+        QWidget* area = w->namelist->viewport();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(at), area->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(area, &event);
+        }
+    }
+    void ClickName(const std::string& name) {
+        const std::vector<std::string> items = w->namelist->Items();
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i] == name) return ClickRow(static_cast<int>(i));
+        }
+        ADD_FAILURE() << name << " is not listed";
+    }
+};
+
+}  // namespace quel::test
