@@ -114,7 +114,9 @@ protected:
         ran().clear();
     }
 
-    // A key press as the window system delivers it.
+public:
+    // A key press as the window system delivers it, now or once the events
+    // are processed next.
     static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(GameWindow(), &event);
@@ -123,6 +125,7 @@ protected:
         QApplication::postEvent(GameWindow(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
     }
 
+protected:
     static QColor Pixel(int x, int y) {
         return GameWindow()->renderimg->Canvas().pixelColor((x - 1) * 30 + 15, (y - 1) * 30 + 15);
     }
