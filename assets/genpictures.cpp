@@ -1135,6 +1135,52 @@ void SignTile() {
     SaveGame(Flatten(img), "tiles/sign.bmp");
 }
 
+// Trodden earth strewn with leaves: the floor of the forest.
+void ForestFloorTile() {
+    QImage img = Blank(30, 30, QColor(92, 70, 42));
+    QPainter p(&img);
+    Blotches(p, img.rect(), 7, QColor(70, 52, 30), 120, 3, 7, 801);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRandomGenerator rng(802);
+    for (int i = 0; i < 9; ++i) {
+        const QPointF c(rng.bounded(30.0), rng.bounded(30.0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(i % 3 == 0 ? QColor(160, 110, 40) : QColor(120, 90, 30));
+        p.drawEllipse(c, 2.5, 1.5);
+    }
+    p.end();
+    Grain(img, 6, 803);
+    SaveGame(img, "tiles/path.bmp");
+}
+
+// Pale sand of the coast.
+void SandTile() {
+    QImage img = Blank(30, 30, QColor(222, 200, 140));
+    QPainter p(&img);
+    Blotches(p, img.rect(), 6, QColor(200, 176, 118), 110, 3, 8, 811);
+    p.end();
+    Grain(img, 8, 812);
+    SaveGame(img, "tiles/sand.bmp");
+}
+
+// Wooden planks over the water, where a boat lies ready.
+void JettyTile() {
+    QImage img = Blank(30, 30, QColor(30, 70, 150));
+    QPainter p(&img);
+    for (int plank = 0; plank < 5; ++plank) {
+        const int y = 1 + plank * 6;
+        QLinearGradient g(0, y, 0, y + 5);
+        g.setColorAt(0, QColor(170, 120, 70));
+        g.setColorAt(1, QColor(120, 80, 40));
+        p.fillRect(QRect(2, y, 26, 5), g);
+    }
+    p.setPen(QColor(60, 40, 20));
+    for (int x : {6, 23}) p.drawLine(x, 0, x, 29);
+    p.end();
+    Grain(img, 5, 821);
+    SaveGame(img, "tiles/jetty.bmp");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1177,5 +1223,8 @@ int main(int argc, char** argv) {
     ArchTile();
     GoldTile();
     SignTile();
+    ForestFloorTile();
+    SandTile();
+    JettyTile();
     return g_failures == 0 ? 0 : 1;
 }

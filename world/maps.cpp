@@ -29,6 +29,13 @@ void Put(TMapRecord& map, int x, int y, const std::string& object, const std::st
     t.data = data;
 }
 
+void JoinBorder(TMapRecord& map, int x, int y, const std::string& file, int tox, int toy) {
+    TMapTile& t = map.tiles[x][y];
+    t.map = file;
+    t.x = tox;
+    t.y = toy;
+}
+
 namespace {
 
 // The first screen every new player enters: a walled green with a pond, and a
@@ -65,6 +72,8 @@ std::unique_ptr<TMapRecord> MainMap() {
     Put(*map, 15, 8, "Gold");
     Put(*map, 9, 13, "Gold");
     Put(*map, 11, 11, "Signpost");
+    // The gap in the south wall leads into the wood.
+    for (int x = 9; x <= 12; ++x) JoinBorder(*map, x, kMapRows, "forest", x, 1);
     map->defaultx = 10;
     map->defaulty = 12;
     return map;
@@ -75,6 +84,8 @@ std::unique_ptr<TMapRecord> MainMap() {
 const std::vector<MapSpec>& Maps() {
     static const std::vector<MapSpec> maps = {
         {"main", MainMap},
+        {"forest", ForestMap},
+        {"coast", CoastMap},
     };
     return maps;
 }

@@ -24,7 +24,7 @@ void Reset(TMonster& m) {
 }
 
 void Monster(TMonster& m, const char* name, const char* picture, int str, int defence, int hp,
-             int minlevel, int maxlevel) {
+             int minlevel, int maxlevel, std::initializer_list<const char*> deathscript) {
     m.monstername = name;
     m.tilefile = picture;
     m.str = str;
@@ -32,12 +32,8 @@ void Monster(TMonster& m, const char* name, const char* picture, int str, int de
     m.hp = hp;
     m.minlevel = minlevel;
     m.maxlevel = maxlevel;
-}
-
-// The death script: what the player gets for the kill, and the news of it.
-void DeathScript(TMonster& m, std::initializer_list<const char*> lines) {
-    int i = 1;
-    for (const char* line : lines) m.commands[i++] = line;
+    int line = 1;
+    for (const char* text : deathscript) m.commands[line++] = text;
 }
 
 }  // namespace
@@ -46,14 +42,18 @@ std::unique_ptr<MonsterTable> BuildMonsters() {
     auto table = std::make_unique<MonsterTable>();
     std::memset(static_cast<void*>(table->Data()), 0, MonsterTable::Bytes());
     for (TMonster& m : *table) Reset(m);
-    Monster((*table)[1], "Giant Rat", "rat.bmp", 2, 1, 4, 1, 3);
-    Monster((*table)[2], "Goblin", "goblin.bmp", 4, 3, 8, 1, 5);
-    Monster((*table)[3], "Grey Wolf", "wolf.bmp", 6, 4, 12, 2, 8);
-    DeathScript((*table)[1], {"INC EXPERIENCE 2", "GETGOLD RANDOM 3"});
-    DeathScript((*table)[2], {"INC EXPERIENCE 5", "GETGOLD RANDOM 10",
-                              "WRITENEWS \"%NAME% drove a goblin from the fields\""});
-    DeathScript((*table)[3], {"INC EXPERIENCE 8", "MSG \"The wolf's pelt is torn and worthless\" 7",
-                              "WRITENEWS \"%NAME% slew a grey wolf\""});
+    // Killing gives nothing by itself: each monster's death script hands out
+    // the experience and the gold, and tells the news.
+    Monster((*table)[1], "Giant Rat", "rat.bmp", 2, 1, 4, 1, 3,
+            {"INC EXPERIENCE 5", "GETGOLD RANDOM 6",
+             "WRITENEWS \"%NAME% squashed a giant rat in the wood.\"",
+             "MSG \"The rat squeaks its last.\" 14"});
+    Monster((*table)[2], "Goblin", "goblin.bmp", 4, 3, 8, 1, 5,
+            {"INC EXPERIENCE 10", "GETGOLD RANDOM 12", "WRITENEWS \"%NAME% slew a goblin.\"",
+             "MSG \"The goblin's purse spills open.\" 14"});
+    Monster((*table)[3], "Grey Wolf", "wolf.bmp", 6, 4, 12, 2, 8,
+            {"INC EXPERIENCE 20", "GETGOLD 15", "WRITENEWS \"%NAME% killed a grey wolf.\"",
+             "MSG \"The wolf's howl dies away.\" 14"});
     return table;
 }
 

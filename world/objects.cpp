@@ -72,6 +72,16 @@ const std::vector<ObjectSpec>& Objects() {
             s.data = "MSG \"North: the pond. South: the road out.\" 14";
             return s;
         }(),
+        // 11: the forest's paths; not the ground of its map, so monsters wait
+        // only in its grass clearings.
+        Ground("Forest Floor", "\\tiles\\path.bmp"),
+        Ground("Sand", "\\tiles\\sand.bmp"),  // 12
+        [] {                                  // 13: boards the boat; taken on foot or afloat alike
+            ObjectSpec s = Ground("Jetty", "\\tiles\\jetty.bmp");
+            s.passableonboat = true;
+            s.data = "SET BOAT TRUE";
+            return s;
+        }(),
     };
     return objects;
 }

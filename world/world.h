@@ -53,6 +53,13 @@ std::unique_ptr<TMapRecord> NewMap(const std::string& mapname);
 void Put(TMapRecord& map, int x, int y, const std::string& object,
          const std::string& data = "NO DATA");
 
+// Makes the border square (x, y) lead to square (tox, toy) of the map named
+// file: a player pushing outward from it arrives there.
+void JoinBorder(TMapRecord& map, int x, int y, const std::string& file, int tox, int toy);
+
+std::unique_ptr<TMapRecord> ForestMap();
+std::unique_ptr<TMapRecord> CoastMap();
+
 struct MapSpec {
     const char* file;  // base name, at most 8 characters: "<file>.QVX"
     std::function<std::unique_ptr<TMapRecord>()> build;

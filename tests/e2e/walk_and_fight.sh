@@ -1,0 +1,300 @@
+#!/usr/bin/env bash
+# Plays the sample world with the keyboard on a private virtual X server: a new
+# player signs in, walks across the village to the gap in its south wall,
+# pushes through it into the wood, walks to the glade, fights what waits there
+# and quits with Q. Then checks the player store: the map, the square and the
+# experience the monster's death script gave.
+#
+# Usage: walk_and_fight.sh GAME_FOLDER ARTEFACT_FOLDER [--no-monsters]
+# --no-monsters: the build's scripts place no monsters and give no rewards;
+# the attacks then meet an empty glade and the experience is not checked.
+# The game folder is copied first. Screenshots of the walk and the fight
+# (shot-*.png) and the game's output are left in the artefact folder.
+set -euo pipefail
+
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+    echo "usage: $0 GAME_FOLDER ARTEFACT_FOLDER [--no-monsters]" >&2
+    exit 2
+fi
+game_src=$1
+out=$2
+monsters=yes
+[ "${3:-}" = "--no-monsters" ] && monsters=no
+
+total_limit=${QUEL_E2E_LIMIT:-240}
+step_limit=${QUEL_E2E_STEP_LIMIT:-60}
+player_name=Strider
+player_pass=oak77
+
+for tool in Xvfb xauth mcookie xdotool xwd convert od dd stat; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+done
+
+mkdir -p "$out"
+rm -f "$out"/shot-*.png "$out/walk.log"
+work=$(mktemp -d "${TMPDIR:-/tmp}/quel-walk.XXXXXX")
+xvfb_pid="" game_pid="" watchdog_pid=""
+
+stop() {
+    local pid=$1 i
+    [ -n "$pid" ] || return 0
+    kill -TERM "$pid" 2>/dev/null || return 0
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+cleanup() {
+    stop "$game_pid"
+    stop "$xvfb_pid"
+    stop "$watchdog_pid"
+    [ -f "$work/quelplay.log" ] && cp "$work/quelplay.log" "$out/walk.log"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'echo "FAIL: stopped by a signal" >&2; exit 1' TERM INT HUP
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+(
+    trap 'kill "$nap" 2>/dev/null; exit 0' TERM
+    sleep "$total_limit" >/dev/null 2>&1 &
+    nap=$!
+    wait "$nap"
+    echo "FAIL: the whole run took longer than $total_limit s" >&2
+    kill -TERM $$
+) &
+watchdog_pid=$!
+
+xdo() {
+    timeout 15 xdotool "$@"
+}
+game_alive() {
+    [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null
+}
+wait_for() {
+    local what=$1 deadline=$((SECONDS + step_limit))
+    shift
+    until "$@" >/dev/null; do
+        if [ -n "$game_pid" ] && ! game_alive; then
+            fail "the game ended while waiting for $what (output: $out/walk.log)"
+        fi
+        ((SECONDS < deadline)) || fail "no $what after $step_limit s"
+        sleep 0.1
+    done
+}
+
+# --- The game folder, copied, on a virtual X server ---------------------------
+[ -x "$game_src/quelplay" ] || fail "no game program in $game_src"
+cp -R "$game_src" "$work/game"
+rm -f "$work/game/DATA/"*
+store="$work/game/DATA/crunch.dat"
+
+cookie=$(mcookie)
+: >"$work/server.auth"
+xauth -q -f "$work/server.auth" add :0 . "$cookie"
+export XAUTHORITY="$work/client.auth"
+: >"$XAUTHORITY"
+Xvfb -displayfd 3 -auth "$work/server.auth" -screen 0 1024x768x24 -nolisten tcp \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display_known() {
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    grep -qE '^[0-9]+$' "$work/display"
+}
+wait_for "display number from Xvfb" display_known
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+xauth -q add "$DISPLAY" . "$cookie"
+wait_for "answer from the X server on $DISPLAY" xdo getmouselocation
+
+export QT_QPA_PLATFORM=xcb
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+export QUEL_AUDIO_DRIVER=none
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+(cd "$work/game" && exec ./quelplay) >"$work/quelplay.log" 2>&1 &
+game_pid=$!
+
+visible_window() {
+    local id key value width height
+    for id in $(xdo search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        width="" height=""
+        while IFS='=' read -r key value; do
+            case $key in
+                WIDTH) width=$value ;;
+                HEIGHT) height=$value ;;
+            esac
+        done < <(xdo getwindowgeometry --shell "$id" 2>/dev/null)
+        if [ "$width" = "$2" ] && [ "$height" = "$3" ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# --- A new player --------------------------------------------------------------
+wait_for "title window" visible_window Quelmarch 447 495
+title=$(visible_window Quelmarch 447 495)
+xdo mousemove --window "$title" 160 232 click 1
+wait_for "sign-in window" visible_window Sign-In 368 136
+signin=$(visible_window Sign-In 368 136)
+xdo windowfocus --sync "$signin"
+xdo type --delay 30 "$player_name"
+xdo key Tab
+xdo type --delay 30 "$player_pass"
+xdo key Return
+wait_for "new-player window" visible_window "New Player" 428 418
+xdo windowfocus --sync "$(visible_window "New Player" 428 418)"
+xdo key Return
+wait_for "game window" visible_window Quelmarch 790 564
+game_window=$(visible_window Quelmarch 790 564)
+xdo windowfocus --sync "$game_window"
+
+# --- Reading the player's record -------------------------------------------------
+byte_at() {
+    od -An -tu1 -j "$1" -N 1 "$store" | tr -d ' '
+}
+int_at() {
+    od -An -td4 -j "$1" -N 4 "$store" | tr -d ' '
+}
+text_at() {
+    local len
+    len=$(byte_at "$1")
+    dd if="$store" bs=1 skip=$(($1 + 1)) count="$len" status=none
+}
+slot=""
+find_slot() {
+    local s
+    for ((s = 1; s <= 200; s++)); do
+        if [ "$(text_at $((1216 * (s - 1) + 18)))" = "$player_name" ]; then
+            slot=$s
+            return 0
+        fi
+    done
+    return 1
+}
+wait_for "the new player in the store" find_slot
+base=$((1216 * (slot - 1)))
+where() {
+    map=$(text_at "$base")
+    x=$(int_at $((base + 1192)))
+    y=$(int_at $((base + 1196)))
+    experience=$(int_at $((base + 1184)))
+    hitpoints=$(int_at $((base + 72)))
+}
+
+# press KEY: one key to the game window, waited for until the game has handled
+# it, which it ends by saving the store (a new file each time).
+stamp() {
+    stat -c '%i %.9Y' "$store" 2>/dev/null
+}
+press() {
+    local before
+    before=$(stamp)
+    xdo key "$1"
+    store_changed() { [ "$(stamp)" != "$before" ]; }
+    wait_for "the game to handle the key $1" store_changed
+    where
+}
+shots=0
+shot() {
+    shots=$((shots + 1))
+    local name
+    name=$(printf 'shot-%d-%s.png' "$shots" "$1")
+    xwd -root -silent | convert xwd:- "$out/$name" || fail "no screenshot"
+}
+
+# --- The walk --------------------------------------------------------------------
+# The player starts on a random free square of the village. The End key puts
+# him on another; it is pressed until he stands in the open south-east of the
+# green (columns 8 to 19, rows 11 to 15), from where the gap at column 10 of
+# the south wall is reached by going down and then across.
+press shift
+[ "$map" = "main" ] || fail "the new player is on map '$map', not main"
+shot "village"
+for ((i = 0; i < 100; i++)); do
+    if ((x >= 8 && x <= 19 && y >= 11 && y <= 15)); then break; fi
+    press End
+done
+((x >= 8 && x <= 19 && y >= 11 && y <= 15)) || fail "End never placed the player in the south-east"
+echo "relocated to ($x, $y)"
+for ((round = 0; round < 4; round++)); do
+    # Down to row 15 at most: row 16 is the gap itself.
+    while ((y < 15)); do
+        old=$y
+        press Down
+        ((y > old)) || break
+    done
+    while ((x > 10)); do
+        old=$x
+        press Left
+        ((x < old)) || break
+    done
+    while ((x < 10)); do
+        old=$x
+        press Right
+        ((x > old)) || break
+    done
+    if ((x == 10 && y == 15)); then break; fi
+done
+[ "$x,$y" = "10,15" ] || fail "the walk ended at ($x, $y), not at the gap"
+press Down
+[ "$map,$x,$y" = "main,10,16" ] || fail "stepping into the gap gave $map ($x, $y)"
+shot "gap"
+# Pushing on against the edge from the gap follows its link into the wood.
+press Down
+[ "$map,$x,$y" = "forest,10,1" ] || fail "pushing through the gap gave $map ($x, $y)"
+shot "wood"
+press Down
+press Down
+press Down
+[ "$map,$x,$y" = "forest,10,4" ] || fail "the path into the wood ended at $map ($x, $y)"
+
+# --- The fight at the glade ----------------------------------------------------
+if [ "$monsters" = yes ]; then
+    press Down
+    [ "$x,$y" = "10,4" ] || fail "no monster barred the way into the glade"
+    shot "monster"
+    for ((i = 0; i < 60 && experience <= 0; i++)); do
+        press a
+        press Down
+        ((hitpoints >= 1)) || fail "the player died in the fight"
+        ((i == 0)) && shot "fight"
+    done
+    ((experience > 0)) || fail "no experience after 60 attacks"
+    echo "the monster fell after $i attacks; experience $experience"
+else
+    press a
+    press Down
+    [ "$x,$y" = "10,4" ] || fail "an attack moved the player"
+fi
+shot "after"
+press Down
+[ "$map,$x,$y" = "forest,10,5" ] || fail "the glade could not be entered: $map ($x, $y)"
+shot "glade"
+
+# --- Q saves and ends the game -----------------------------------------------------
+xdo key q
+deadline=$((SECONDS + step_limit))
+while game_alive; do
+    ((SECONDS < deadline)) || fail "the game did not end after Q"
+    sleep 0.1
+done
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+where
+[ "$map,$x,$y" = "forest,10,5" ] || fail "the store holds $map ($x, $y) after Q"
+if [ "$monsters" = yes ]; then
+    ((experience > 0)) || fail "the store holds experience $experience after Q"
+fi
+if grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/quelplay.log"; then
+    cp "$work/quelplay.log" "$out/walk.log"
+    fail "sanitizer report in the game's output: $out/walk.log"
+fi
+echo "PASS: $player_name in the wood at ($x, $y) with experience $experience"
