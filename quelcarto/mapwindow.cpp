@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -372,13 +374,38 @@ std::string PicturePath(int32_t number) {
     return platform::JoinPath(programfolder, name);
 }
 
-std::string PictureFile(int32_t number) {
+namespace {
+
+// While the whole map is drawn, each object's picture name is resolved once
+// and serves every square showing it; the files themselves are still read
+// for every square.
+std::unordered_map<int32_t, std::optional<std::string>>* mapresolved = nullptr;
+
+std::optional<std::string> ResolvePicture(int32_t number) {
     std::string_view name = PictureName(number);
     // Pictures are stored relative to the program folder, often with a
     // leading separator.
     if (!name.empty() && (name.front() == '\\' || name.front() == '/')) name.remove_prefix(1);
-    if (name.empty()) return {};
-    const auto found = platform::ResolveInside(programfolder, name);
+    if (name.empty()) return std::nullopt;
+    return platform::ResolveInside(programfolder, name);
+}
+
+}  // namespace
+
+namespace {
+
+// The resolved picture path of an object, whether or not a file is there.
+std::optional<std::string> ResolvedPicture(int32_t number) {
+    if (!mapresolved) return ResolvePicture(number);
+    auto [it, added] = mapresolved->try_emplace(number);
+    if (added) it->second = ResolvePicture(number);
+    return it->second;
+}
+
+}  // namespace
+
+std::string PictureFile(int32_t number) {
+    const std::optional<std::string> found = ResolvedPicture(number);
     if (!found || !platform::FileExists(*found)) return {};
     return *found;
 }
@@ -386,14 +413,21 @@ std::string PictureFile(int32_t number) {
 void DrawTile(int32_t x, int32_t y) {
     if (!InMap(x, y)) return;
     const TMapTile& tile = mapdata.tiles[x][y];
-    const std::string path = PictureFile(tile.tileobject);
-    if (path.empty()) return;
+    const std::optional<std::string> path = ResolvedPicture(tile.tileobject);
+    if (!path) return;
     if (!tile.data.Empty() && tile.data.View().front() == '!') return;
     try {
-        Form1->Image1->LoadFromFile(path);
+        Form1->Image1->LoadFromFile(*path);
+    } catch (const platform::IoError& error) {
+        // No file there: nothing is painted and the pixels stay.
+        if (error.code() != platform::IoError::FileNotFound &&
+            error.code() != platform::IoError::PathNotFound) {
+            NoteBadPicture(*path, error.what());
+        }
+        return;
     } catch (const platform::Error& error) {
         // One bad picture must not stop the other squares.
-        NoteBadPicture(path, error.what());
+        NoteBadPicture(*path, error.what());
         return;
     }
     platform::DrawPicture(Form1->Canvas(), (x - 1) * kSquareSize, (y - 1) * kSquareSize,
@@ -402,6 +436,11 @@ void DrawTile(int32_t x, int32_t y) {
 }
 
 void DrawMap() {
+    std::unordered_map<int32_t, std::optional<std::string>> resolved;
+    mapresolved = &resolved;
+    struct Done {
+        ~Done() { mapresolved = nullptr; }
+    } done;
     for (int x = 1; x <= kMapColumns; ++x) {
         for (int y = 1; y <= kMapRows; ++y) DrawTile(x, y);
     }
