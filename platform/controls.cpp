@@ -1,10 +1,12 @@
 #include "platform/controls.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QShowEvent>
@@ -54,6 +56,8 @@ Form::Form(const std::string& caption, int client_width, int client_height, Bord
     SetCaption(caption);
     SetColor(colour);
     SetClientSize(client_width, client_height);
+    // Mouse moves reach FormMouseMove with no button held, too.
+    setMouseTracking(true);
 }
 
 Form::~Form() {
@@ -187,6 +191,62 @@ void Form::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+QImage& Form::Canvas() {
+    const QSize want = size().expandedTo(QSize(1, 1));
+    if (canvas_.isNull() || canvas_.width() < want.width() || canvas_.height() < want.height()) {
+        // A window that grows keeps what was drawn; the new part has its colour.
+        QImage grown(want.expandedTo(canvas_.size()), QImage::Format_RGB32);
+        grown.fill(colour_);
+        if (!canvas_.isNull()) {
+            QPainter painter(&grown);
+            painter.drawImage(0, 0, canvas_);
+        }
+        canvas_ = std::move(grown);
+    }
+    return canvas_;
+}
+
+void Form::CanvasChanged() {
+    // Inside FormPaint the canvas is shown as soon as it returns; asking for
+    // another repaint there would repaint without end.
+    if (!painting_) update();
+}
+
+void Form::paintEvent(QPaintEvent* event) {
+    painting_ = true;
+    Guarded([this] { FormPaint(); });
+    painting_ = false;
+    if (canvas_.isNull()) {
+        QWidget::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, canvas_);
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!canvas_.isNull()) Canvas();
+}
+
+void Form::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    Guarded([&] { FormMouseDown(MouseButtonOf(*event), ShiftOf(*event), at.x(), at.y()); });
+    QWidget::mousePressEvent(event);
+}
+
+void Form::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    Guarded([&] { FormMouseUp(MouseButtonOf(*event), ShiftOf(*event), at.x(), at.y()); });
+    QWidget::mouseReleaseEvent(event);
+}
+
+void Form::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    Guarded([&] { FormMouseMove(ShiftOf(*event), at.x(), at.y()); });
+    QWidget::mouseMoveEvent(event);
+}
+
 bool Form::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) Guarded([this] { FormActivate(); });
     return QWidget::event(event);
@@ -305,7 +365,7 @@ QStyle* PasswordStyleFor(char c) {
 
 // Runs a key-press handler on the typed character of a key event; false when
 // the handler dropped it. A changed character replaces the event's text.
-bool RunKeyPress(const std::function<void(char&)>& handler, QKeyEvent* event,
+bool RunKeyPress(const KeyPressEvent& handler, QKeyEvent* event,
                  std::optional<QKeyEvent>& replaced) {
     const char typed = TypedChar(*event);
     if (!handler || typed == 0) return true;
@@ -319,7 +379,7 @@ bool RunKeyPress(const std::function<void(char&)>& handler, QKeyEvent* event,
     return true;
 }
 
-bool RunKeyDown(const std::function<void(int&, Shift)>& handler, QKeyEvent* event) {
+bool RunKeyDown(const KeyDownEvent& handler, QKeyEvent* event) {
     int key = VirtualKey(*event);
     if (!handler || key == 0) return true;
     const Shift shift = ShiftOf(*event);
@@ -436,6 +496,10 @@ void CheckBox::SetChecked(bool checked) {
     if (checked == isChecked()) return;
     setChecked(checked);
     if (OnClick) OnClick();
+}
+
+void CheckBox::SetCheckedWithoutClick(bool checked) {
+    setChecked(checked);
 }
 
 // --- RadioGroup -----------------------------------------------------------------
@@ -564,6 +628,41 @@ void ListBox::Add(const std::string& text) {
     setting_ = false;
 }
 
+void ListBox::Insert(int index, const std::string& text) {
+    if (index < 0 || index > count()) throw ListIndexError(index);
+    auto* it = new QListWidgetItem(FromAnsi(text));
+    ApplyItemSize(it);
+    setting_ = true;
+    insertItem(index, it);
+    setting_ = false;
+}
+
+void ListBox::Delete(int index) {
+    if (index < 0 || index >= count()) throw ListIndexError(index);
+    const bool chosen = index == currentRow();
+    setting_ = true;
+    delete takeItem(index);
+    // Qt would choose the next item; the list box chooses none.
+    if (chosen) {
+        setCurrentRow(-1);
+        clearSelection();
+    }
+    setting_ = false;
+}
+
+void ListBox::SetItem(int index, const std::string& text) {
+    if (index < 0 || index >= count()) throw ListIndexError(index);
+    item(index)->setText(FromAnsi(text));
+}
+
+int ListBox::IndexOf(const std::string& text) const {
+    const QString q = FromAnsi(text);
+    for (int i = 0; i < count(); ++i) {
+        if (QString::compare(item(i)->text(), q, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
 void ListBox::SetItems(const std::vector<std::string>& items) {
     Clear();
     for (const std::string& item : items) Add(item);
@@ -633,30 +732,98 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
     QListWidget::keyPressEvent(event);
 }
 
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    const int before = currentRow();
+    const QListWidgetItem* under = itemAt(event->position().toPoint());
+    const bool on_chosen = under && before >= 0 && row(under) == before;
+    QListWidget::mousePressEvent(event);
+    // A click on the item already chosen changes nothing in Qt; the program
+    // still hears the click (a change raised OnClick already).
+    if (event->button() == Qt::LeftButton && on_chosen && currentRow() == before && OnClick) {
+        Guarded(OnClick);
+    }
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && OnDblClick) Guarded(OnDblClick);
+}
+
 // --- Memo -----------------------------------------------------------------------
 
 Memo::Memo(QWidget* parent, int left, int top, int width, int height) : QPlainTextEdit(parent) {
     setGeometry(left, top, width, height);
     SetWordWrap(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!setting_ && OnChange) Guarded(OnChange);
+    });
 }
+
+namespace {
+
+// The lines of a memo's text: one per line break, and one more for text after
+// the last break. Text that ends with a break has no empty line after it.
+QStringList LinesOf(const QString& text) {
+    QStringList lines = text.split('\n');
+    // A final break ends the last line rather than starting an empty one.
+    if (text.isEmpty() || text.endsWith('\n')) lines.removeLast();
+    return lines;
+}
+
+// Each line ended by a break, as the text of a memo holding them.
+QString TextOf(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines) text += line + '\n';
+    return text;
+}
+
+}  // namespace
 
 std::vector<std::string> Memo::Lines() const {
     std::vector<std::string> lines;
-    if (document()->isEmpty()) return lines;
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        lines.push_back(ToAnsi(b.text()));
-    }
+    for (const QString& line : LinesOf(toPlainText())) lines.push_back(ToAnsi(line));
     return lines;
+}
+
+void Memo::ReplaceText(const QString& text) {
+    if (text == toPlainText()) return;
+    setting_ = true;
+    setPlainText(text);
+    setting_ = false;
+    if (OnChange) OnChange();
 }
 
 void Memo::SetLines(const std::vector<std::string>& lines) {
     QStringList list;
     for (const std::string& line : lines) list << FromAnsi(line);
-    setPlainText(list.join('\n'));
+    ReplaceText(TextOf(list));
+}
+
+int Memo::LineCount() const {
+    return static_cast<int>(LinesOf(toPlainText()).size());
+}
+
+std::string Memo::Line(int index) const {
+    const QStringList lines = LinesOf(toPlainText());
+    if (index < 0 || index >= lines.size()) throw ListIndexError(index);
+    return ToAnsi(lines[index]);
+}
+
+void Memo::SetLine(int index, const std::string& line) {
+    QStringList lines = LinesOf(toPlainText());
+    if (index < 0 || index >= lines.size()) throw ListIndexError(index);
+    lines[index] = FromAnsi(line);
+    ReplaceText(TextOf(lines));
 }
 
 void Memo::AddLine(const std::string& line) {
-    appendPlainText(FromAnsi(line));
+    QStringList lines = LinesOf(toPlainText());
+    lines << FromAnsi(line);
+    ReplaceText(TextOf(lines));
+}
+
+void Memo::Clear() {
+    ReplaceText(QString());
 }
 
 std::string Memo::Text() const {
@@ -668,8 +835,8 @@ std::string Memo::Text() const {
 void Memo::SetText(const std::string& text) {
     QString q = FromAnsi(text);
     q.replace("\r\n", "\n");
-    if (q.endsWith('\n')) q.chop(1);
-    setPlainText(q);
+    q.replace('\r', '\n');
+    ReplaceText(q);
 }
 
 void Memo::SetWordWrap(bool on) {
@@ -838,6 +1005,36 @@ QAction* AddMenuItem(QMenu& menu, const std::string& caption, const Event& handl
         if (handler) Guarded(handler);
     });
     return action;
+}
+
+PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {}
+
+QAction* PopupMenu::AddItem(const std::string& caption, const Event& handler) {
+    return AddMenuItem(*this, caption, handler);
+}
+
+void PopupMenu::Popup(QWidget& control, int x, int y) {
+    popup(control.mapToGlobal(QPoint(x, y)));
+}
+
+void SetPopupMenu(QWidget& control, PopupMenu* menu) {
+    QObject::disconnect(&control, &QWidget::customContextMenuRequested, nullptr, nullptr);
+    if (!menu) {
+        control.setContextMenuPolicy(Qt::DefaultContextMenu);
+        return;
+    }
+    control.setContextMenuPolicy(Qt::CustomContextMenu);
+    QPointer<PopupMenu> guarded(menu);
+    QObject::connect(&control, &QWidget::customContextMenuRequested, menu,
+                     [&control, guarded](const QPoint& at) {
+                         if (!guarded) return;
+                         // A list box gives the point in its viewport's frame.
+                         QWidget* frame = &control;
+                         if (auto* area = qobject_cast<QAbstractScrollArea*>(&control)) {
+                             frame = area->viewport();
+                         }
+                         guarded->popup(frame->mapToGlobal(at));
+                     });
 }
 
 }  // namespace platform

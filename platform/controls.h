@@ -1,8 +1,9 @@
 // Windows and the controls placed on them. Every window of the programs derives
 // from Form; the controls are thin Qt widgets with the behaviour the programs
-// rely on. Texts are Windows-1252 bytes; events are plain callbacks (OnClick,
-// ...) run inside Guarded when a person causes them, and run directly when the
-// program's own code causes them (an error then goes to the caller's handler).
+// rely on. Texts are Windows-1252 bytes; events are declared as events.h
+// says: plain callbacks (OnClick, ...) run inside Guarded when a person causes
+// them, and run directly when the program's own code causes them (an error
+// then goes to the caller's handler).
 #pragma once
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,15 +24,13 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/events.h"
 #include "platform/keys.h"
 
 namespace platform {
-
-using Event = std::function<void()>;
 
 // --- Windows --------------------------------------------------------------------
 
@@ -90,6 +90,14 @@ public:
     void SetDefaultButton(QPushButton* button) { default_button_ = button; }
     QPushButton* DefaultButton() const { return default_button_; }
 
+    // The window's canvas: a bitmap of its client area, filled with the
+    // window's colour when first used, that the window shows under its
+    // controls. Drawing on it keeps what it drew until it draws there again.
+    // Inside FormPaint the drawing is shown when FormPaint returns; elsewhere
+    // call CanvasChanged() after drawing.
+    QImage& Canvas();
+    void CanvasChanged();
+
 protected:
     virtual void FormShow() {}
     virtual void FormHide() {}
@@ -102,11 +110,27 @@ protected:
     }
     // key is the typed Windows-1252 character; 0 swallows it.
     virtual void FormKeyPress(char& key) { (void)key; }
+    // Every repaint of the window, before its canvas is shown.
+    virtual void FormPaint() {}
+    // The mouse on the window itself (not on a control), at (x, y) of its
+    // client area. Moves are reported whether or not a button is held.
+    virtual void FormMouseDown(MouseButton button, Shift shift, int x, int y) {
+        (void)button, (void)shift, (void)x, (void)y;
+    }
+    virtual void FormMouseUp(MouseButton button, Shift shift, int x, int y) {
+        (void)button, (void)shift, (void)x, (void)y;
+    }
+    virtual void FormMouseMove(Shift shift, int x, int y) { (void)shift, (void)x, (void)y; }
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -127,6 +151,8 @@ private:
     const QEvent* preview_event_ = nullptr;
     QPointer<QWidget> preview_receiver_;
     QPushButton* default_button_ = nullptr;
+    QImage canvas_;  // null until first used
+    bool painting_ = false;
 };
 
 // --- Controls -----------------------------------------------------------------
@@ -177,9 +203,9 @@ public:
     void SetBorder(bool on) { setFrame(on); }
     void SetReadOnly(bool on) { setReadOnly(on); }
     // A typed character (Enter is 13); the handler may set it to 0 to drop it.
-    std::function<void(char& key)> OnKeyPress;
+    KeyPressEvent OnKeyPress;
     // key is a virtual-key code; 0 drops the key.
-    std::function<void(int& key, Shift shift)> OnKeyDown;
+    KeyDownEvent OnKeyDown;
     // A change of the text, typed (inside Guarded) or by SetText (directly).
     Event OnChange;
 
@@ -213,6 +239,9 @@ public:
     // Runs OnClick (outside Guarded: an error reaches the caller) when the
     // state changes.
     void SetChecked(bool checked);
+    // Changes the state without raising OnClick, for the program that only
+    // shows a stored value.
+    void SetCheckedWithoutClick(bool checked);
     Event OnClick;
 };
 
@@ -240,12 +269,23 @@ private:
     bool has_font_colour_ = false;
 };
 
-// A list of text items.
+// A list of text items. None of the changes by the program raises OnClick.
 class ListBox : public QListWidget {
 public:
     ListBox(QWidget* parent, int left, int top, int width, int height);
     void Clear();
     void Add(const std::string& item);  // in its sorted place when Sorted
+    // Puts item at index 0..Count() (also in a sorted list); ListIndexError
+    // otherwise. The chosen item stays chosen.
+    void Insert(int index, const std::string& item);
+    // Removes the item at index; ListIndexError outside 0..Count()-1. Removing
+    // the chosen item leaves none chosen.
+    void Delete(int index);
+    // Replaces the text at index (it keeps its place, also in a sorted list);
+    // ListIndexError outside 0..Count()-1.
+    void SetItem(int index, const std::string& item);
+    // The first item equal to text, letters compared without case; -1 if none.
+    int IndexOf(const std::string& text) const;
     void SetItems(const std::vector<std::string>& items);
     std::vector<std::string> Items() const;
     int Count() const { return count(); }
@@ -259,12 +299,17 @@ public:
     // Items run down the first column and on into the next ones.
     void SetColumns(int columns);
     void SetBorder(bool on) { setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame); }
-    // A change of the chosen item by the user (mouse or keys).
+    // A click on an item (also on the one already chosen) or a change of the
+    // chosen item by keys.
     Event OnClick;
-    std::function<void(int& key, Shift shift)> OnKeyDown;
+    // A double-click anywhere in the list; its first click has raised OnClick.
+    Event OnDblClick;
+    KeyDownEvent OnKeyDown;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -277,19 +322,31 @@ private:
 };
 
 // A multi-line text box; its lines are the lines of the text (long lines that
-// wrap on screen stay one line).
+// wrap on screen stay one line). A text that ends with a line break has no
+// empty line after it: typed "a", Enter, "b", Enter is the two lines a and b.
 class Memo : public QPlainTextEdit {
 public:
     Memo(QWidget* parent, int left, int top, int width, int height);
     std::vector<std::string> Lines() const;
     void SetLines(const std::vector<std::string>& lines);
+    int LineCount() const;
+    std::string Line(int index) const;                 // ListIndexError outside 0..LineCount()-1
+    void SetLine(int index, const std::string& line);  // the same range
     void AddLine(const std::string& line);
-    void Clear() { clear(); }
+    void Clear();
+    // The lines, each ended by CR LF.
     std::string Text() const;
     void SetText(const std::string& text);
     void SetReadOnly(bool on) { setReadOnly(on); }
     void SetBorder(bool on) { setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame); }
     void SetWordWrap(bool on);
+    // A change of the text, typed (inside Guarded) or by the program (directly).
+    Event OnChange;
+
+private:
+    // Replaces the whole text as the program does: one OnChange when it changed.
+    void ReplaceText(const QString& text);
+    bool setting_ = false;
 };
 
 // A grid of text cells addressed column first, as Cell(col, row). The first
@@ -308,7 +365,7 @@ public:
     void SetColWidth(int col, int width) { setColumnWidth(col, width); }
     void SetDefaultRowHeight(int height);
     void SetColors(const QColor& cells, const QColor& fixed_cells, const QColor& text);
-    std::function<void(char& key)> OnKeyPress;
+    KeyPressEvent OnKeyPress;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -369,5 +426,18 @@ private:
 
 // A popup menu item whose choice runs handler inside Guarded.
 QAction* AddMenuItem(QMenu& menu, const std::string& caption, const Event& handler);
+
+// A popup menu, shown when a control it is given to is clicked with the right
+// mouse button (or the menu key pressed on it).
+class PopupMenu : public QMenu {
+public:
+    explicit PopupMenu(QWidget* parent);
+    // An item whose choice runs handler inside Guarded.
+    QAction* AddItem(const std::string& caption, const Event& handler);
+    // Shows the menu at (x, y) of control's client area, without waiting.
+    void Popup(QWidget& control, int x, int y);
+};
+// Gives control its popup menu (nullptr: none).
+void SetPopupMenu(QWidget& control, PopupMenu* menu);
 
 }  // namespace platform

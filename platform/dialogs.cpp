@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -206,18 +207,47 @@ std::string WithDefaultExt(const std::string& path, const std::string& default_e
     return path + "." + ext;
 }
 
+// What the dialog makes of a chosen path before it closes, the same for a
+// person and for a script: an open dialog that wants an existing file refuses
+// a missing one, and a save dialog that confirms asks before it replaces a
+// file. Worlds made on Windows name files in any letter case, and the file
+// routines find a file whatever its case, so the checks do too ("map.qvx"
+// would replace "MAP.QVX"). Nothing: the dialog stays open for another choice.
+std::optional<std::string> CheckChoice(FileDialogKind kind, const FileDialogOptions& options,
+                                       const std::string& path) {
+    const std::optional<std::string> existing = ResolveExisting(path);
+    if (kind != FileDialogKind::Save) {
+        if (!options.must_exist || (existing && FileExists(*existing))) return path;
+        ShowMessage(FileNamePart(path) + "\nFile not found.\nCheck the file name and try again.");
+        return std::nullopt;
+    }
+    if (!options.confirm_overwrite || !existing || !FileExists(*existing)) return path;
+    const std::string caption = options.title.empty() ? "Confirm Save As" : options.title;
+    if (!AskYesNo(FileNamePart(*existing) + " already exists.\nDo you want to replace it?",
+                  caption)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
 std::optional<std::string> RunFileDialog(FileDialogKind kind, const FileDialogOptions& options) {
     if (DialogScript* script = DialogScript::Active()) {
         const DialogScript::Kind script_kind =
             kind == FileDialogKind::Open   ? DialogScript::Kind::OpenFile
             : kind == FileDialogKind::Save ? DialogScript::Kind::SaveFile
                                            : DialogScript::Kind::OpenPicture;
-        const DialogScript::Answer answer =
-            script->Take(script_kind, options.title, options.filter);
-        if (!answer.ok) return std::nullopt;
-        const std::string path = answer.has_value ? answer.value : options.file_name;
-        if (path.empty()) return std::nullopt;
-        return WithDefaultExt(path, options.default_ext);
+        // A refused choice leaves the dialog open: the next answer is taken.
+        for (;;) {
+            const DialogScript::Answer answer =
+                script->Take(script_kind, options.title, options.filter);
+            if (!answer.ok) return std::nullopt;
+            const std::string path = answer.has_value ? answer.value : options.file_name;
+            if (path.empty()) return std::nullopt;
+            if (auto taken =
+                    CheckChoice(kind, options, WithDefaultExt(path, options.default_ext))) {
+                return taken;
+            }
+        }
     }
 
     QFileDialog dialog(QApplication::activeWindow());
@@ -234,14 +264,11 @@ std::optional<std::string> RunFileDialog(FileDialogKind kind, const FileDialogOp
         dialog.setDefaultSuffix(ext);
     }
     if (!options.file_name.empty()) dialog.selectFile(PathToQt(options.file_name));
-    if (kind == FileDialogKind::Save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.confirm_overwrite);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(options.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    }
+    // Existence and replacing are checked by CheckChoice, whatever the case.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave
+                                                      : QFileDialog::AcceptOpen);
 
     QLabel* preview = nullptr;
     if (kind == FileDialogKind::Picture) {
@@ -267,10 +294,12 @@ std::optional<std::string> RunFileDialog(FileDialogKind kind, const FileDialogOp
             });
     }
 
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return std::nullopt;
-    return PathFromQt(chosen.first());
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.isEmpty()) return std::nullopt;
+        if (auto taken = CheckChoice(kind, options, PathFromQt(chosen.first()))) return taken;
+    }
 }
 
 }  // namespace

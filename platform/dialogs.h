@@ -26,10 +26,14 @@ struct FileDialogOptions {
     std::string filter{};  // "Quelmarch Map File (*.QVX)|*.QVX" (pairs split by '|')
     std::string title{};   // empty: the platform's default
     std::string initial_folder{};
-    std::string default_ext{};       // added when the typed name has none
-    std::string file_name{};         // name filled in when the dialog opens
-    bool must_exist = false;         // open dialogs that refuse a missing file
-    bool confirm_overwrite = false;  // save dialogs: ask before replacing a file
+    std::string default_ext{};  // added when the typed name has none
+    std::string file_name{};    // name filled in when the dialog opens
+    // Open dialogs: refuse a missing file (a message, and the dialog stays
+    // open). An existing file is found whatever its letter case.
+    bool must_exist = false;
+    // Save dialogs: ask (yes/no) before replacing a file that exists under
+    // the chosen name in any letter case; No keeps the dialog open.
+    bool confirm_overwrite = false;
 };
 // The chosen full path, or nothing when cancelled. A path is given and taken as
 // this system's path bytes; captions and filters are Windows-1252 text.
@@ -80,7 +84,11 @@ public:
     bool strict_messages = false;
     // Ok() on an input box keeps its default text; on a file dialog it takes the
     // dialog's file_name (nothing when that is empty). A chosen path without an
-    // extension gets the dialog's default_ext, as a typed name would.
+    // extension gets the dialog's default_ext, as a typed name would. A chosen
+    // path goes through the dialog's must_exist and confirm_overwrite checks:
+    // their message or question is a box of its own (recorded, and the
+    // question answered from the queue), and a refused path takes the next
+    // answer, as a person would choose again.
     DialogScript& Ok();                             // OK / Yes
     DialogScript& Cancel();                         // Cancel / No
     DialogScript& Type(const std::string& text);    // an input box or query answered with OK

@@ -1,6 +1,7 @@
 #include "platform/keys.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "platform/text.h"
 
@@ -39,10 +40,25 @@ int VirtualKey(const QKeyEvent& event) {
     }
 }
 
-Shift ShiftOf(const QKeyEvent& event) {
+Shift ShiftOf(const QInputEvent& event) {
     const Qt::KeyboardModifiers m = event.modifiers();
-    return Shift{(m & Qt::ShiftModifier) != 0, (m & Qt::ControlModifier) != 0,
-                 (m & Qt::AltModifier) != 0};
+    Shift shift{(m & Qt::ShiftModifier) != 0, (m & Qt::ControlModifier) != 0,
+                (m & Qt::AltModifier) != 0};
+    if (const auto* mouse = dynamic_cast<const QMouseEvent*>(&event)) {
+        const Qt::MouseButtons held = mouse->buttons();
+        shift.left = (held & Qt::LeftButton) != 0;
+        shift.right = (held & Qt::RightButton) != 0;
+        shift.middle = (held & Qt::MiddleButton) != 0;
+    }
+    return shift;
+}
+
+MouseButton MouseButtonOf(const QMouseEvent& event) {
+    switch (event.button()) {
+        case Qt::RightButton: return MouseButton::Right;
+        case Qt::MiddleButton: return MouseButton::Middle;
+        default: return MouseButton::Left;
+    }
 }
 
 char TypedChar(const QKeyEvent& event) {

@@ -1,8 +1,11 @@
-// Keys as the programs know them: Windows virtual-key codes, the state of the
-// shift keys, and typed characters as single Windows-1252 bytes.
+// Keys and mouse buttons as the programs know them: Windows virtual-key codes,
+// the state of the shift keys and mouse buttons, and typed characters as
+// single Windows-1252 bytes.
 #pragma once
 
+class QInputEvent;
 class QKeyEvent;
+class QMouseEvent;
 
 namespace platform {
 
@@ -32,18 +35,28 @@ inline constexpr int Numpad0 = 96;  // keypad digits are 96..105
 inline constexpr int F1 = 112;      // F1..F12 are 112..123
 }  // namespace vk
 
-// The shift keys held with a key.
+// The shift keys held with a key or a mouse event, and for mouse events the
+// mouse buttons held.
 struct Shift {
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
+    bool left = false;
+    bool right = false;
+    bool middle = false;
     bool operator==(const Shift&) const = default;
 };
 
+// The button of a mouse press or release.
+enum class MouseButton { Left, Right, Middle };
+
 // The virtual-key code of a key event; 0 for a key the programs do not know.
 int VirtualKey(const QKeyEvent& event);
-// The shift keys held during a key event.
-Shift ShiftOf(const QKeyEvent& event);
+// The shift keys held during a key or mouse event (and the mouse buttons held
+// during a mouse event).
+Shift ShiftOf(const QInputEvent& event);
+// The button that a mouse press or release is about (Left for any other).
+MouseButton MouseButtonOf(const QMouseEvent& event);
 // The character a key press types, as one Windows-1252 byte; 0 when the key
 // types none (arrows, function keys) or one with no Windows-1252 form.
 // Enter types 13, Backspace 8, Tab 9 and Escape 27, as on the original platform.

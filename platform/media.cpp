@@ -574,9 +574,8 @@ void MediaPlayer::ReportEnd() {
         if (impl_->end_reported) return;
         impl_->end_reported = true;
     }
-    // The connected handlers run from the player's timer: they are event
-    // handlers like any other.
-    Guarded([this] { emit Notify(); });
+    // The handler runs from the player's timer: an event handler like any other.
+    if (OnNotify) Guarded(OnNotify);
 }
 
 }  // namespace platform

@@ -8,10 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/events.h"
+
 namespace platform {
 
 class MediaPlayer : public QObject {
-    Q_OBJECT
 public:
     explicit MediaPlayer(QObject* parent = nullptr);
     ~MediaPlayer() override;
@@ -50,10 +51,9 @@ public:
     // (the end-of-track report, if reached, is raised before returning).
     void RenderForTests(int ms);
 
-signals:
-    // A play command ended because the track reached its end. Connected
-    // handlers run inside Guarded.
-    void Notify();
+    // A play command ended because the track reached its end. Runs inside
+    // Guarded, from the player's clock.
+    Event OnNotify;
 
 private:
     struct Impl;

@@ -303,7 +303,9 @@ void DrawPicture(QImage& canvas, int x, int y, const Picture& picture, bool tran
 
 // --- ImageControl -----------------------------------------------------------
 
-ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {}
+ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+}
 
 void ImageControl::SetPicture(const Picture& picture) {
     picture_ = picture;
@@ -356,9 +358,26 @@ void ImageControl::paintEvent(QPaintEvent*) {
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* event) {
-    // The click handlers connected to the signal run here, inside the event.
-    if (event->button() == Qt::LeftButton) Guarded([this] { emit clicked(); });
+    const QPoint at = event->position().toPoint();
+    if (OnMouseDown) {
+        Guarded([&] { OnMouseDown(MouseButtonOf(*event), ShiftOf(*event), at.x(), at.y()); });
+    }
+    if (event->button() == Qt::LeftButton && OnClick) Guarded(OnClick);
     QWidget::mousePressEvent(event);
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (OnMouseUp) {
+        Guarded([&] { OnMouseUp(MouseButtonOf(*event), ShiftOf(*event), at.x(), at.y()); });
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ImageControl::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (OnMouseMove) Guarded([&] { OnMouseMove(ShiftOf(*event), at.x(), at.y()); });
+    QWidget::mouseMoveEvent(event);
 }
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/events.h"
+
 namespace platform {
 
 // A loaded picture. A bitmap's transparent colour is its bottom-left pixel.
@@ -37,7 +39,6 @@ void DrawPicture(QImage& canvas, int x, int y, const Picture& picture, bool tran
 // The image control: shows a picture (transparent, centred, stretched or sized
 // to it) or, when drawn on through Canvas(), its own bitmap.
 class ImageControl : public QWidget {
-    Q_OBJECT
 public:
     explicit ImageControl(QWidget* parent = nullptr);
 
@@ -57,13 +58,19 @@ public:
     bool stretch = false;
     void SetAutoSize(bool on);
 
-signals:
-    // A left press; connected handlers run inside Guarded.
-    void clicked();
+    // A left press. Runs inside Guarded, as the mouse events do.
+    Event OnClick;
+    // The mouse on the control, at (x, y) of the control; moves are reported
+    // whether or not a button is held.
+    MouseEvent OnMouseDown;
+    MouseEvent OnMouseUp;
+    MouseMoveEvent OnMouseMove;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     Picture picture_;  // also the canvas, as drawing on the control draws on it

@@ -56,8 +56,7 @@ Tsignin::Tsignin()
 
     Label1->OnClick = [this] { Label1Click(); };
     pass->OnKeyPress = [this](char& key) { passKeyPress(key); };
-    QObject::connect(Image1, &platform::ImageControl::clicked, this,
-                     [this] { platform::Guarded([this] { Image1Click(); }); });
+    Image1->OnClick = [this] { Image1Click(); };
 }
 
 void Tsignin::Label1Click() {

@@ -65,8 +65,7 @@ TForm1::TForm1()
     Button4->OnClick = [this] { Button4Click(); };
 
     music = new platform::MediaPlayer(this);
-    QObject::connect(music, &platform::MediaPlayer::Notify, this,
-                     [this] { platform::Guarded([this] { musicNotify(); }); });
+    music->OnNotify = [this] { musicNotify(); };
     SetIcon(QIcon(QPixmap::fromImage(assets::WindowPicture("quelplay.png").Image())));
 }
 

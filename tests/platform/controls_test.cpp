@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <stdexcept>
 #include <string>
@@ -29,6 +32,17 @@ void Type(QWidget* target, const std::string& letters) {
         Press(target, Qt::Key_A + (std::toupper(static_cast<unsigned char>(c)) - 'A'),
               QString(QChar(c)));
     }
+}
+
+void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+           Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held, modifiers);
+    QApplication::sendEvent(target, &event);
+}
+
+void Click(QWidget* target, QPoint at) {
+    Mouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Mouse(target, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
 }
 
 // A window that counts what its handlers saw.
@@ -158,6 +172,64 @@ TEST(Form, KeyPreviewSeesAKeyOnceWhenTheControlHandsItOn) {
     EXPECT_EQ(form.keys_down, (std::vector<int>{116, 116}));
 }
 
+// A window that paints on its canvas and records the mouse.
+class PaintForm : public platform::Form {
+public:
+    PaintForm() : Form("Map", 120, 90) {}
+    int paints = 0;
+    std::vector<std::string> mouse;
+
+protected:
+    void FormPaint() override {
+        ++paints;
+        QPainter painter(&Canvas());
+        painter.fillRect(0, 0, 30, 30, Qt::red);
+        CanvasChanged();  // harmless inside FormPaint: no second repaint
+    }
+    void FormMouseDown(platform::MouseButton button, platform::Shift shift, int x, int y) override {
+        Record("down", button == platform::MouseButton::Right ? "right" : "left", shift, x, y);
+    }
+    void FormMouseUp(platform::MouseButton button, platform::Shift shift, int x, int y) override {
+        Record("up", button == platform::MouseButton::Right ? "right" : "left", shift, x, y);
+    }
+    void FormMouseMove(platform::Shift shift, int x, int y) override {
+        Record("move", "", shift, x, y);
+    }
+
+private:
+    void Record(const char* what, const char* button, platform::Shift shift, int x, int y) {
+        mouse.push_back(std::string(what) + " " + button + (shift.shift ? " shift" : "") +
+                        (shift.left ? " held" : "") + " " + std::to_string(x) + "," +
+                        std::to_string(y));
+    }
+};
+
+TEST(Form, PaintDrawsOnTheCanvasThatTheWindowShows) {
+    PaintForm form;
+    platform::Button button(&form, "OK", 60, 60, 50, 20);
+    const QImage shown = form.grab().toImage();
+    EXPECT_GE(form.paints, 1);
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(40, 40), form.Color());  // the rest keeps the window colour
+    // Drawing outside FormPaint stays until drawn over.
+    QPainter(&form.Canvas()).fillRect(40, 40, 10, 10, Qt::blue);
+    form.CanvasChanged();
+    EXPECT_EQ(form.grab().toImage().pixelColor(45, 45), QColor(Qt::blue));
+}
+
+TEST(Form, MouseReachesItsHandlersWithButtonShiftAndPosition) {
+    PaintForm form;
+    Mouse(&form, QEvent::MouseMove, QPoint(3, 4), Qt::NoButton, Qt::NoButton);
+    Mouse(&form, QEvent::MouseButtonPress, QPoint(31, 62), Qt::RightButton, Qt::RightButton,
+          Qt::ShiftModifier);
+    Mouse(&form, QEvent::MouseButtonRelease, QPoint(31, 62), Qt::RightButton, Qt::NoButton);
+    Mouse(&form, QEvent::MouseButtonPress, QPoint(10, 11), Qt::LeftButton, Qt::LeftButton);
+    Mouse(&form, QEvent::MouseMove, QPoint(12, 13), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(form.mouse,
+              (std::vector<std::string>{"move  3,4", "down right shift 31,62", "up right 31,62",
+                                        "down left held 10,11", "move  held 12,13"}));
+}
+
 TEST(Form, EnterPressesTheDefaultButton) {
     TestForm form;
     platform::Edit edit(&form, 0, 0, 100, 20);
@@ -184,6 +256,18 @@ TEST(CheckBox, ProgrammaticChangeRaisesItsClick) {
     box.SetChecked(false);
     box.click();  // as a person clicks
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
+}
+
+TEST(CheckBox, SetWithoutClickRaisesNothing) {
+    TestForm form;
+    platform::CheckBox box(&form, "Visible", 0, 0, 100, 20);
+    int clicks = 0;
+    box.OnClick = [&] { ++clicks; };
+    box.SetCheckedWithoutClick(true);
+    EXPECT_TRUE(box.Checked());
+    box.SetCheckedWithoutClick(false);
+    EXPECT_FALSE(box.Checked());
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST(CheckBox, AnErrorInAProgrammaticClickReachesTheCaller) {
@@ -341,6 +425,80 @@ TEST(ListBox, SelectionClicksAndKeys) {
     EXPECT_EQ(list.ItemIndex(), -1);
 }
 
+TEST(ListBox, InsertDeleteSetItemAndIndexOf) {
+    TestForm form;
+    platform::ListBox list(&form, 0, 0, 121, 65);
+    int clicks = 0;
+    list.OnClick = [&] { ++clicks; };
+    list.SetItems({"Orc", "Bat"});
+    list.SetItemIndex(1);
+    list.Insert(0, "Rat");
+    list.Insert(3, "Imp");
+    EXPECT_EQ(list.Items(), (std::vector<std::string>{"Rat", "Orc", "Bat", "Imp"}));
+    EXPECT_EQ(list.Item(list.ItemIndex()), "Bat");  // the chosen item stays chosen
+    EXPECT_THROW(list.Insert(5, "x"), platform::ListIndexError);
+    EXPECT_THROW(list.Insert(-1, "x"), platform::ListIndexError);
+
+    list.SetItem(1, "Ogre");
+    EXPECT_EQ(list.Item(1), "Ogre");
+    EXPECT_THROW(list.SetItem(4, "x"), platform::ListIndexError);
+    EXPECT_EQ(list.IndexOf("ogre"), 1);
+    EXPECT_EQ(list.IndexOf("Og"), -1);
+    EXPECT_EQ(list.IndexOf("caf\xc9"), -1);
+    list.Add("caf\xe9");
+    EXPECT_EQ(list.IndexOf("CAF\xc9"), 4);  // case ignored beyond a to z too
+
+    list.Delete(0);
+    EXPECT_EQ(list.Item(list.ItemIndex()), "Bat");
+    list.Delete(list.ItemIndex());
+    EXPECT_EQ(list.ItemIndex(), -1);  // deleting the chosen item chooses none
+    EXPECT_EQ(list.Items(), (std::vector<std::string>{"Ogre", "Imp", "caf\xe9"}));
+    EXPECT_THROW(list.Delete(3), platform::ListIndexError);
+    EXPECT_EQ(clicks, 0);  // the program's changes are no clicks
+}
+
+TEST(ListBox, EveryClickOnAnItemAndDoubleClicksReachTheirHandlers) {
+    TestForm form;
+    platform::ListBox list(&form, 0, 0, 121, 65);
+    list.SetItems({"a", "b", "c"});
+    form.Show();
+    std::vector<std::string> seen;
+    list.OnClick = [&] { seen.push_back("click " + std::to_string(list.ItemIndex())); };
+    list.OnDblClick = [&] { seen.push_back("double " + std::to_string(list.ItemIndex())); };
+    QWidget* area = list.viewport();
+    const QPoint b = list.visualItemRect(list.item(1)).center();
+    Click(area, b);
+    Click(area, b);  // the chosen item again: still a click
+    Mouse(area, QEvent::MouseButtonDblClick, b, Qt::LeftButton, Qt::LeftButton);
+    Click(area, QPoint(b.x(), list.visualItemRect(list.item(2)).center().y()));
+    Click(area, QPoint(5, 60));  // below the items: no item, no click
+    EXPECT_EQ(seen, (std::vector<std::string>{"click 1", "click 1", "double 1", "click 2"}));
+}
+
+TEST(PopupMenu, ARightClickShowsItAndAChoiceRunsItsItemGuarded) {
+    DialogScript script;
+    TestForm form;
+    platform::ListBox list(&form, 0, 0, 121, 65);
+    platform::PopupMenu menu(&form);
+    int loads = 0;
+    QAction* load = menu.AddItem("Load WorldObjects", [&] { ++loads; });
+    menu.AddItem("Fails", [] { throw std::runtime_error("bad"); });
+    platform::SetPopupMenu(list, &menu);
+    form.Show();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), list.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(list.viewport(), &event);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(load->text().toStdString(), "Load WorldObjects");
+    load->trigger();
+    menu.actions()[1]->trigger();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(script.Errors(), (std::vector<std::string>{"bad."}));
+    menu.hide();
+    platform::SetPopupMenu(list, nullptr);
+    QApplication::sendEvent(list.viewport(), &event);
+    EXPECT_FALSE(menu.isVisible());
+}
+
 TEST(StringGrid, CellsWithAFixedHeadingRow) {
     TestForm form;
     platform::StringGrid grid(&form, 0, 0, 688, 409);
@@ -369,6 +527,55 @@ TEST(Memo, LinesRoundTripWithoutWrapping) {
     memo.AddLine("one");
     memo.AddLine("two");
     EXPECT_EQ(memo.Text(), "one\r\ntwo\r\n");
+    memo.SetLines({"", ""});
+    EXPECT_EQ(memo.LineCount(), 2);
+}
+
+// The lines of a memo are its lines of text: a final line break ends the last
+// line and starts no empty one.
+TEST(Memo, TypedLinesEndingWithEnterHaveNoEmptyLastLine) {
+    TestForm form;
+    platform::Memo memo(&form, 0, 0, 100, 50);
+    memo.setFocus();
+    Type(&memo, "a");
+    Press(&memo, Qt::Key_Return, "\r");
+    Type(&memo, "b");
+    Press(&memo, Qt::Key_Return, "\r");
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(memo.LineCount(), 2);
+    Press(&memo, Qt::Key_Return, "\r");
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"a", "b", ""}));
+    memo.SetText("x\r\ny");
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"x", "y"}));
+}
+
+TEST(Memo, LineAccessAndChanges) {
+    DialogScript script;
+    TestForm form;
+    platform::Memo memo(&form, 0, 0, 100, 50);
+    int changes = 0;
+    memo.OnChange = [&] { ++changes; };
+    memo.SetLines({"GIVE GOLD 5", "END"});
+    EXPECT_EQ(changes, 1);
+    memo.SetLines({"GIVE GOLD 5", "END"});  // no change, no event
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(memo.LineCount(), 2);
+    EXPECT_EQ(memo.Line(1), "END");
+    EXPECT_THROW(memo.Line(2), platform::ListIndexError);
+    EXPECT_THROW(memo.Line(-1), platform::ListIndexError);
+    memo.SetLine(0, "TAKE GOLD 5");
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"TAKE GOLD 5", "END"}));
+    EXPECT_THROW(memo.SetLine(2, "x"), platform::ListIndexError);
+    memo.AddLine("X");
+    memo.Clear();
+    memo.Clear();
+    EXPECT_EQ(changes, 4);
+    // Typed changes run guarded; the program's own reach the caller.
+    memo.OnChange = [] { throw std::runtime_error("bad"); };
+    EXPECT_THROW(memo.AddLine("y"), std::runtime_error);
+    memo.setFocus();
+    Type(&memo, "z");
+    EXPECT_EQ(script.Errors(), (std::vector<std::string>{"bad."}));
 }
 
 // --- Timer, fonts --------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <string>
 
+#include "common/test_support.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 
@@ -110,6 +111,50 @@ TEST(FileDialogs, ScriptedAnswersFollowTheDialogRules) {
     EXPECT_EQ(platform::OpenFileDialog(options), "/w/start.QVX");
     EXPECT_EQ(script.shown()[0].kind, Kind::SaveFile);
     EXPECT_EQ(script.shown()[2].kind, Kind::OpenPicture);
+}
+
+// A refused choice keeps the dialog open: the script's next answer is taken,
+// as a person would choose again.
+TEST(FileDialogs, MustExistRefusesAMissingFileInAnyCase) {
+    quel::test::TempDir dir;
+    quel::test::WriteText(dir.Sub("MAP.QVX"), "x");
+    DialogScript script;
+    script.Choose(dir.Sub("gone.qvx")).Choose(dir.Sub("map.qvx")).Choose(dir.Sub("gone.qvx"));
+    script.Cancel();
+    const platform::FileDialogOptions open{.filter = "Map|*.QVX", .must_exist = true};
+    EXPECT_EQ(platform::OpenFileDialog(open), dir.Sub("map.qvx"));
+    EXPECT_EQ(platform::OpenPictureDialog(open), std::nullopt);
+    ASSERT_EQ(script.Messages().size(), 2u);
+    EXPECT_EQ(script.Messages()[0],
+              "gone.qvx\nFile not found.\nCheck the file name and try again.");
+    // Without must_exist any name is taken.
+    script.Choose(dir.Sub("new.qvx"));
+    EXPECT_EQ(platform::OpenFileDialog({}), dir.Sub("new.qvx"));
+    EXPECT_EQ(script.pending(), 0u);
+}
+
+TEST(FileDialogs, ConfirmOverwriteAsksAboutAFileOfAnyCase) {
+    quel::test::TempDir dir;
+    quel::test::WriteText(dir.Sub("MAP.QVX"), "x");
+    DialogScript script;
+    // map.qvx: replace? No; town.qvx is new; map: replace? Yes.
+    script.Choose(dir.Sub("map.qvx")).Cancel().Choose(dir.Sub("town"));
+    script.Choose(dir.Sub("map")).Ok();
+    platform::FileDialogOptions save{.default_ext = "QVX", .confirm_overwrite = true};
+    EXPECT_EQ(platform::SaveFileDialog(save), dir.Sub("town.QVX"));
+    EXPECT_EQ(platform::SaveFileDialog(save), dir.Sub("map.QVX"));
+    std::vector<std::string> questions;
+    for (const auto& shown : script.shown()) {
+        if (shown.kind == Kind::YesNo) questions.push_back(shown.caption + ": " + shown.text);
+    }
+    EXPECT_EQ(questions,
+              (std::vector<std::string>{
+                  "Confirm Save As: MAP.QVX already exists.\nDo you want to replace it?",
+                  "Confirm Save As: MAP.QVX already exists.\nDo you want to replace it?"}));
+    // A save dialog that does not confirm replaces without a question.
+    script.Choose(dir.Sub("map.qvx"));
+    EXPECT_EQ(platform::SaveFileDialog({}), dir.Sub("map.qvx"));
+    EXPECT_EQ(script.pending(), 0u);
 }
 
 TEST(FileDialogs, FiltersBecomeCaseFreeNameFilters) {

@@ -216,8 +216,7 @@ TEST_F(MediaTest, EndIsReportedOnceWithPositionAtLength) {
     player.SetFileName(Write("song.mid", OneSecondSong()));
     player.Open();
     std::vector<std::pair<int, int>> reports;
-    QObject::connect(&player, &MediaPlayer::Notify,
-                     [&] { reports.emplace_back(player.Position(), player.Length()); });
+    player.OnNotify = [&] { reports.emplace_back(player.Position(), player.Length()); };
     player.Play();
     player.RenderForTests(999);
     EXPECT_TRUE(reports.empty());
@@ -237,8 +236,7 @@ TEST_F(MediaTest, AFailingEndHandlerStopsAtItsGuard) {
     MediaPlayer player;
     player.SetFileName(Write("song.mid", OneSecondSong()));
     player.Open();
-    QObject::connect(&player, &MediaPlayer::Notify,
-                     [] { throw platform::DeviceError("The music file is gone"); });
+    player.OnNotify = [] { throw platform::DeviceError("The music file is gone"); };
     player.Play();
     EXPECT_NO_THROW(player.RenderForTests(1100));
     EXPECT_EQ(script.Errors(), std::vector<std::string>{"The music file is gone."});
@@ -252,10 +250,10 @@ TEST_F(MediaTest, EndReachedOnTheClock) {
     player.Open();
     int reports = 0;
     bool equal = false;
-    QObject::connect(&player, &MediaPlayer::Notify, [&] {
+    player.OnNotify = [&] {
         ++reports;
         equal = player.Position() == player.Length();
-    });
+    };
     player.Play();
     ASSERT_TRUE(RunUntil([&] { return reports > 0; }));
     EXPECT_TRUE(equal);
@@ -269,13 +267,13 @@ TEST_F(MediaTest, RewindAndPlayOnNotifyLoops) {
     player.SetFileName(Write("song.mid", OneSecondSong()));
     player.Open();
     int loops = 0;
-    QObject::connect(&player, &MediaPlayer::Notify, [&] {
+    player.OnNotify = [&] {
         if (player.Position() == player.Length()) {
             ++loops;
             player.Rewind();
             player.Play();
         }
-    });
+    };
     player.Play();
     ASSERT_TRUE(RunUntil([&] { return loops >= 3; }));
     EXPECT_TRUE(player.IsPlaying());
@@ -289,7 +287,7 @@ TEST_F(MediaTest, OpeningAnotherTrackReplacesTheOldOne) {
     player.SetFileName(first);
     player.Open();
     int reports = 0;
-    QObject::connect(&player, &MediaPlayer::Notify, [&] { ++reports; });
+    player.OnNotify = [&] { ++reports; };
     player.Play();
     player.RenderForTests(600);
     player.SetFileName(second);
@@ -405,10 +403,10 @@ TEST_F(MediaTest, AudioDevicePathReportsTheEnd) {
     if (player.IsSilent()) GTEST_SKIP() << "no ALSA driver";
     bool equal = false;
     int reports = 0;
-    QObject::connect(&player, &MediaPlayer::Notify, [&] {
+    player.OnNotify = [&] {
         ++reports;
         equal = player.Position() == player.Length();
-    });
+    };
     player.Play();
     ASSERT_TRUE(RunUntil([&] { return reports > 0; }));
     EXPECT_TRUE(equal);

@@ -466,7 +466,7 @@ TEST(PictureImageControl, LeftPressClicks) {
     ImageControl control;
     control.resize(10, 10);
     int clicks = 0;
-    QObject::connect(&control, &ImageControl::clicked, [&] { ++clicks; });
+    control.OnClick = [&] { ++clicks; };
     const QPointF at(2, 2);
     QMouseEvent right(QEvent::MouseButtonPress, at, control.mapToGlobal(at), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
@@ -478,14 +478,35 @@ TEST(PictureImageControl, LeftPressClicks) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(PictureImageControl, MouseEventsGiveButtonAndPosition) {
+    ImageControl control;
+    control.resize(30, 30);
+    std::vector<std::string> seen;
+    control.OnMouseDown = [&](platform::MouseButton b, platform::Shift, int x, int y) {
+        seen.push_back((b == platform::MouseButton::Right ? "right " : "left ") +
+                       std::to_string(x) + "," + std::to_string(y));
+    };
+    control.OnMouseMove = [&](platform::Shift shift, int x, int y) {
+        seen.push_back(std::string(shift.right ? "drag " : "move ") + std::to_string(x) + "," +
+                       std::to_string(y));
+    };
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, control.mapToGlobal(at), b, held, Qt::NoModifier);
+        QApplication::sendEvent(&control, &event);
+    };
+    send(QEvent::MouseButtonPress, QPointF(4, 7), Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, QPointF(5, 8), Qt::NoButton, Qt::RightButton);
+    send(QEvent::MouseMove, QPointF(6, 9), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(seen, (std::vector<std::string>{"right 4,7", "drag 5,8", "move 6,9"}));
+}
+
 // A click handler that fails shows the error box; the error never unwinds
 // through the event delivery.
 TEST(PictureImageControl, AFailingClickHandlerStopsAtItsGuard) {
     platform::DialogScript script;
     ImageControl control;
     control.resize(10, 10);
-    QObject::connect(&control, &ImageControl::clicked,
-                     [] { throw platform::PictureError("Bitmap image is not valid"); });
+    control.OnClick = [] { throw platform::PictureError("Bitmap image is not valid"); };
     const QPointF at(2, 2);
     QMouseEvent left(QEvent::MouseButtonPress, at, control.mapToGlobal(at), Qt::LeftButton,
                      Qt::LeftButton, Qt::NoModifier);
