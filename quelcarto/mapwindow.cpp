@@ -85,59 +85,18 @@ private:
 
 }  // namespace
 
-// The map area: the window's own canvas under the controls. It shows the
-// pixels that the drawing routines leave there; when the window system asks
-// for the area again, the whole map is drawn anew first.
-class MapArea : public QWidget {
-public:
-    explicit MapArea(QWidget* parent)
-        : QWidget(parent), canvas_(kMapWidth, kMapHeight, QImage::Format_RGB32) {
-        setGeometry(0, 0, kMapWidth, kMapHeight);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        canvas_.fill(kButtonFace);
-    }
-    QImage& Canvas() { return canvas_; }
-    void Changed() {
-        own_update_ = true;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        if (!own_update_ && !painting_ && Form1) {
-            painting_ = true;
-            platform::Guarded([] { Form1->FormPaint(); });
-            painting_ = false;
-        }
-        own_update_ = false;
-        QPainter painter(this);
-        painter.drawImage(event->rect(), canvas_, event->rect());
-    }
-    void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
-
-private:
-    QImage canvas_;
-    bool own_update_ = false;
-    bool painting_ = false;
-};
-
 TForm1::TForm1()
     : platform::Form("Quelmarch Map Editor:", 800, 553, platform::BorderStyle::Single,
                      kButtonFace) {
     setFont(platform::WindowsFontPt("MS Sans Serif", 8));
-    maparea_ = new MapArea(this);
 
     Label1 = new platform::Label(this, "Objects:", 664, 8);
     worldobjectlist = new platform::ListBox(this, 664, 24, 121, 313);
-    WorldObjectsMenu = new QMenu(this);
-    LoadWorldObjects1 = platform::AddMenuItem(*WorldObjectsMenu, "Load WorldObjects",
-                                              [this] { LoadWorldObjects1Click(); });
-    worldobjectlist->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(worldobjectlist, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        WorldObjectsMenu->popup(worldobjectlist->viewport()->mapToGlobal(at));
-    });
-    connect(worldobjectlist, &QListWidget::itemDoubleClicked, this,
-            [this] { platform::Guarded([this] { worldobjectlistDblClick(); }); });
+    WorldObjectsMenu = new platform::PopupMenu(this);
+    LoadWorldObjects1 =
+        WorldObjectsMenu->AddItem("Load WorldObjects", [this] { LoadWorldObjects1Click(); });
+    platform::SetPopupMenu(*worldobjectlist, WorldObjectsMenu);
+    worldobjectlist->OnDblClick = [this] { worldobjectlistDblClick(); };
 
     auto button = [this](const std::string& caption, int left, int top, int width, int height,
                          void (TForm1::*handler)()) {
@@ -214,12 +173,23 @@ TForm1::TForm1()
     FormCreate();
 }
 
-QImage& TForm1::Canvas() {
-    return maparea_->Canvas();
+void TForm1::ShowDrawing() {
+    own_update_ = true;
+    CanvasChanged();
 }
 
-void TForm1::CanvasChanged() {
-    maparea_->Changed();
+// A repaint that the drawing routines asked for, or one of the controls'
+// places only, shows the canvas as it stands; any other repaint of the map
+// area (the window shown or uncovered) draws the whole map anew first.
+void TForm1::paintEvent(QPaintEvent* event) {
+    const bool own = own_update_;
+    own_update_ = false;
+    if (own || !event->region().intersects(QRect(0, 0, kMapWidth, kMapHeight))) {
+        QPainter painter(this);
+        painter.drawImage(event->rect(), Canvas(), event->rect());
+        return;
+    }
+    platform::Form::paintEvent(event);
 }
 
 void TForm1::FormCreate() {
@@ -432,7 +402,7 @@ void DrawTile(int32_t x, int32_t y) {
     }
     platform::DrawPicture(Form1->Canvas(), (x - 1) * kSquareSize, (y - 1) * kSquareSize,
                           Form1->Image1->picture(), false);
-    Form1->CanvasChanged();
+    Form1->ShowDrawing();
 }
 
 void DrawMap() {
@@ -452,7 +422,7 @@ void DrawCursor() {
     if (InMap(cursorx, cursory)) {
         platform::DrawPicture(Form1->Canvas(), (cursorx - 1) * kSquareSize,
                               (cursory - 1) * kSquareSize, Form1->crosshair->picture(), true);
-        Form1->CanvasChanged();
+        Form1->ShowDrawing();
     }
     lastcursorx = cursorx;
     lastcursory = cursory;

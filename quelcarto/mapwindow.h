@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QImage>
-#include <QMenu>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -33,15 +32,13 @@ constexpr int kSquareSize = 30;
 constexpr int kMapWidth = 20 * kSquareSize;
 constexpr int kMapHeight = 16 * kSquareSize;
 
-class MapArea;
-
 class TForm1 : public platform::Form {
 public:
     TForm1();
 
     platform::Label* Label1;
     platform::ListBox* worldobjectlist;
-    QMenu* WorldObjectsMenu;
+    platform::PopupMenu* WorldObjectsMenu;
     QAction* LoadWorldObjects1;
     platform::Button* newmapbtn;
     platform::Button* savemapbtn;
@@ -74,13 +71,11 @@ public:
     platform::ImageControl* Image1;
     platform::ImageControl* crosshair;
 
-    // The pixels of the map area, as the window's canvas holds them.
-    QImage& Canvas();
-    // Shows what was painted on the canvas (outside a repaint of the window).
-    void CanvasChanged();
+    // Shows what the drawing routines painted on the window's canvas.
+    void ShowDrawing();
 
     void FormCreate();
-    void FormPaint();
+    void FormPaint() override;
     void newmapbtnClick();
     void savemapbtnClick();
     void loadmapbtnClick();
@@ -103,8 +98,11 @@ public:
     void Edit5Click();
     void FormKeyPress(char& key) override;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
-    MapArea* maparea_;
+    bool own_update_ = false;
 };
 
 extern TForm1* Form1;

@@ -368,3 +368,21 @@ TEST_F(EditorTest, DefaultXAndYTakeAnyNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorTest, ObjectListOffersLoadingAndPlacesOnDoubleClick) {
+    StartMap(3, 3, 2);
+    ASSERT_EQ(Form1->WorldObjectsMenu->actions().size(), 1);
+    EXPECT_EQ(Form1->LoadWorldObjects1->text(), "Load WorldObjects");
+    platform::DialogScript boxes;
+    boxes.Cancel();
+    Form1->LoadWorldObjects1->trigger();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, "Load a World Object file");
+    ASSERT_TRUE(Form1->worldobjectlist->OnDblClick);
+    Form1->worldobjectlist->OnDblClick();
+    EXPECT_EQ(mapdata.tiles[3][3].tileobject, 2);
+}
+
+}  // namespace
