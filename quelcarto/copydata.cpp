@@ -35,7 +35,11 @@ Tcopydata::Tcopydata() : platform::Form("Copy Data", 242, 225, platform::BorderS
 }
 
 void Tcopydata::Button1Click() {
-    if (cursorx < 1 || cursorx > kMapColumns || cursory < 1 || cursory > kMapRows) return;
+    // Before the first map or key the cursor names no square: nothing to copy.
+    if (cursorx < 1 || cursorx > kMapColumns || cursory < 1 || cursory > kMapRows) {
+        Close();
+        return;
+    }
     const TMapTile& source = mapdata.tiles[cursorx][cursory];
     int32_t sx = source.x;
     int32_t sy = source.y;

@@ -255,3 +255,31 @@ TEST_F(EditorTest, JoinMapEmptiesItsFieldsWhenShownAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Before New Map, a load or the first key the cursor names no square: the
+// tools and fields that act on the cursor square write nothing.
+using quel::test::EditorTest;
+
+TEST_F(EditorTest, CursorOutsideTheMapWritesNothing) {
+    static TMapRecord before;
+    before = quelcarto::mapdata;
+    quelcarto::copydata->Show();
+    for (platform::Edit* e : {quelcarto::copydata->frow, quelcarto::copydata->fcol}) {
+        e->SetText("1");
+    }
+    quelcarto::copydata->trow->SetText("16");
+    quelcarto::copydata->tcol->SetText("20");
+    quelcarto::copydata->overwrite->SetChecked(true);
+    quelcarto::copydata->Button1Click();
+    EXPECT_FALSE(quelcarto::copydata->Visible());
+    quelcarto::Form1->Edit2->SetText("5");
+    quelcarto::Form1->xenterbtnClick();
+    quelcarto::Form1->Edit5->SetText("MSG x");
+    quelcarto::Form1->enterbuttondataClick();
+    EXPECT_TRUE(quelcarto::Form1->KeyPreview());
+    EXPECT_EQ(std::memcmp(&before, &quelcarto::mapdata, sizeof before), 0);
+}
+
+}  // namespace
