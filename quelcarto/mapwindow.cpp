@@ -174,6 +174,8 @@ TForm1::TForm1()
 }
 
 void TForm1::ShowDrawing() {
+    // Inside a repaint the canvas is shown when the repaint ends.
+    if (in_paint_) return;
     own_update_ = true;
     CanvasChanged();
 }
@@ -189,7 +191,9 @@ void TForm1::paintEvent(QPaintEvent* event) {
         painter.drawImage(event->rect(), Canvas(), event->rect());
         return;
     }
+    in_paint_ = true;
     platform::Form::paintEvent(event);
+    in_paint_ = false;
 }
 
 void TForm1::FormCreate() {

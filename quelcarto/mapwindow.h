@@ -103,6 +103,7 @@ protected:
 
 private:
     bool own_update_ = false;
+    bool in_paint_ = false;
 };
 
 extern TForm1* Form1;

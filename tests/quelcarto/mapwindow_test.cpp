@@ -361,4 +361,25 @@ TEST_F(EditorTest, CloseEditorEndsTheProgram) {
     EXPECT_TRUE(platform::ProgramClosing());
 }
 
+// The window system's repaint of the map area draws the map anew from the
+// files; the repaint that a key's own drawing asks for only shows it.
+TEST_F(EditorTest, OnlyTheWindowSystemsRepaintRereadsThePictures) {
+    StartMap(1, 1);
+    Form1->Show();
+    QApplication::processEvents();
+    mapdata.tiles[5][5].tileobject = 2;
+    quel::test::WriteSolidPicture(folder.Sub("tiles/wall.bmp"), 30, 30, QColor(0, 0, 200));
+    Form1->repaint();
+    EXPECT_EQ(PixelOf(5, 5), QColor(0, 0, 200));
+
+    quel::test::WriteSolidPicture(folder.Sub("tiles/wall.bmp"), 30, 30, QColor(200, 0, 200));
+    Press('6');
+    QApplication::processEvents();
+    EXPECT_EQ(PixelOf(5, 5), QColor(0, 0, 200));
+    Form1->repaint(QRect(700, 520, 50, 20));  // a control's place only
+    EXPECT_EQ(PixelOf(5, 5), QColor(0, 0, 200));
+    Form1->repaint(QRect(100, 100, 50, 50));
+    EXPECT_EQ(PixelOf(5, 5), QColor(200, 0, 200));
+}
+
 }  // namespace
