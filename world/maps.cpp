@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "world/world.h"
@@ -38,6 +39,18 @@ void JoinBorder(TMapRecord& map, int x, int y, const std::string& file, int tox,
 
 namespace {
 
+// Marks the squares that a large object at (x, y) covers as the map editor
+// does, so the editor shows the object whole instead of painting the covered
+// squares over it. The anchor keeps its own data.
+void CoverBlock(TMapRecord& map, int x, int y) {
+    const std::string marker = "! REFER TO X=" + std::to_string(x) + " Y=" + std::to_string(y);
+    for (int cx = x; cx <= x + 3 && cx <= kMapColumns; ++cx) {
+        for (int cy = y; cy <= y + 3 && cy <= kMapRows; ++cy) {
+            if (cx != x || cy != y) map.tiles[cx][cy].data = marker;
+        }
+    }
+}
+
 // The first screen every new player enters: a walled green with a pond, and a
 // gap in the south wall.
 std::unique_ptr<TMapRecord> MainMap() {
@@ -63,6 +76,7 @@ std::unique_ptr<TMapRecord> MainMap() {
     // A cottage in the south-west, fenced by oaks, with an archway in the
     // garden wall that the player walks under.
     Put(*map, 2, 11, "Cottage");
+    CoverBlock(*map, 2, 11);
     for (int x = 2; x <= 5; ++x) Put(*map, x, 10, "Oak Tree");
     for (int y = 11; y <= 15; ++y) Put(*map, 7, y, "Stone Wall");
     Put(*map, 7, 13, "Archway");

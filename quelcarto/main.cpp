@@ -1,0 +1,15 @@
+// The map editor's entry: the title, the four windows in their order, then the
+// message loop with the main window. The scatter's random generator is never
+// seeded.
+#include <QApplication>
+
+#include "platform/application.h"
+#include "quelcarto/mapwindow.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    platform::SetTitle("Quelmarch map editor");
+    quelcarto::CreateEditorWindows();
+    quelcarto::Form1->setWindowState(Qt::WindowMaximized);
+    return platform::Run();
+}
