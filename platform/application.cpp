@@ -104,7 +104,9 @@ bool ProgramClosing() {
 
 void Terminate() {
     g_closing = true;
-    if (QCoreApplication::instance()) QCoreApplication::quit();
+    // exit() ends the loop and nothing else: quit() would first close every
+    // other window, running their close handlers as the program ends.
+    if (QCoreApplication::instance()) QCoreApplication::exit(0);
     // A wait blocked on the queue must wake up to see the flag.
     WakeEventLoop();
 }
@@ -125,7 +127,7 @@ void ShowErrorBox(const std::string& message) {
 void Guarded(const std::function<void()>& handler) {
     try {
         handler();
-    } catch (const class ProgramClosing&) {
+    } catch (const ProgramClosingException&) {
         // The program is ending: the action just stops.
     } catch (const DialogScript::ScriptMissing&) {
         // A test's script ran out of answers: let the test fail loudly

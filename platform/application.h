@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/errors.h"
+
 class QWidget;
 
 namespace platform {
@@ -27,16 +29,14 @@ int Run();
 void ProcessMessages();
 
 // Processes window messages, blocking on the event queue between them, until
-// condition() is true. Throws ProgramClosing once the program is closing.
+// condition() is true. Throws ProgramClosingException once the program is
+// closing.
 void WaitUntil(const std::function<bool()>& condition);
 
-// True once the main window was closed (or Terminate was called).
+// True once the main window was closed (or Terminate was called). A wait
+// then ends with ProgramClosingException (errors.h).
 bool ProgramClosing();
-// The exception thrown out of a wait once the program is closing. The class
-// shares its name with the query above, which hides it; use this name (or
-// "class ProgramClosing") to throw or catch it.
-using ProgramClosingException = class ProgramClosing;
-// Asks the program to end: every wait ends with ProgramClosing.
+// Asks the program to end: every wait ends with ProgramClosingException.
 void Terminate();
 // Tests: clears the closing flag so one process may run several cases.
 void ResetClosingForTests();
@@ -47,7 +47,7 @@ void ResetClosingForTests();
 void ShowErrorBox(const std::string& message);
 
 // Runs an event handler: a platform::Error or other std::exception becomes the
-// standard error box, ProgramClosing is swallowed. The one thing let through is
+// standard error box, ProgramClosingException is swallowed. The one thing let through is
 // DialogScript::ScriptMissing (a test's script ran out of answers), so that the
 // test fails where it happened instead of showing an error box.
 void Guarded(const std::function<void()>& handler);

@@ -150,7 +150,7 @@ void Form::closeEvent(QCloseEvent* event) {
     if (MainWindow() == this) Terminate();
 }
 
-bool Form::HandleKeyDown(QKeyEvent* event) {
+bool Form::HandleKeyDown(QKeyEvent* event, QPointer<QWidget> receiver) {
     int key = VirtualKey(*event);
     if (key != 0) {
         const Shift shift = ShiftOf(*event);
@@ -162,13 +162,16 @@ bool Form::HandleKeyDown(QKeyEvent* event) {
         char ch = typed;
         Guarded([&] { FormKeyPress(ch); });
         if (ch == 0) return false;
-        if (ch != typed && preview_receiver_ && preview_receiver_ != this) {
+        if (ch != typed && receiver && receiver != this) {
             // The handler changed the character: the control gets the new one.
+            // (A handler that waited may have let other keys through; this
+            // key's own receiver is the one that gets it.)
             QKeyEvent changed(QEvent::KeyPress, event->key(), event->modifiers(),
                               FromAnsi(std::string(1, ch)));
+            const bool was_resending = resending_;
             resending_ = true;
-            QCoreApplication::sendEvent(preview_receiver_, &changed);
-            resending_ = false;
+            QCoreApplication::sendEvent(receiver.data(), &changed);
+            resending_ = was_resending;
             return false;
         }
     }
@@ -177,7 +180,7 @@ bool Form::HandleKeyDown(QKeyEvent* event) {
 
 void Form::keyPressEvent(QKeyEvent* event) {
     // With KeyPreview the handlers already ran before the control saw the key.
-    if (!key_preview_ && !HandleKeyDown(event)) {
+    if (!key_preview_ && !HandleKeyDown(event, this)) {
         event->accept();
         return;
     }
@@ -258,13 +261,12 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != this || !isEnabled()) return false;
-    // A key that a control ignored goes on to its parent: already previewed.
-    const bool handed_on =
-        event == preview_event_ && preview_receiver_ && widget == preview_receiver_->parentWidget();
-    preview_event_ = event;
-    preview_receiver_ = widget;
-    if (handed_on) return false;
-    return !HandleKeyDown(static_cast<QKeyEvent*>(event));
+    // Keys go to the control with the focus; one it ignored goes on to its
+    // parents. A key reaching a parent of the focused control was therefore
+    // previewed already, when the control got it.
+    const QWidget* focus = focusWidget();
+    if (focus && focus != widget && widget->isAncestorOf(focus)) return false;
+    return !HandleKeyDown(static_cast<QKeyEvent*>(event), widget);
 }
 
 // --- Controls -----------------------------------------------------------------
@@ -540,8 +542,10 @@ int RadioGroup::ItemIndex() const {
 }
 
 void RadioGroup::SetItemIndex(int index) {
+    // Any index outside the items chooses none.
+    if (index < 0 || index >= static_cast<int>(buttons_.size())) index = -1;
     if (index == ItemIndex()) return;
-    if (index >= 0 && index < static_cast<int>(buttons_.size())) {
+    if (index >= 0) {
         buttons_[static_cast<size_t>(index)]->setChecked(true);
     } else {
         // Exclusive buttons cannot all be unchecked one by one.
@@ -953,13 +957,19 @@ std::string GroupBox::Caption() const {
 
 LabeledEdit::LabeledEdit(QWidget* parent, const std::string& caption, int left, int top, int width,
                          int height)
-    : Edit(parent, left, top, width, height), label_(parent, caption, left, top) {
+    : Edit(parent, left, top, width, height), label_(new Label(parent, caption, left, top)) {
     PlaceLabel();
+}
+
+LabeledEdit::~LabeledEdit() {
+    // An edit deleted on its own takes its caption with it; when the parent
+    // goes, the parent frees the label (before or after the edit).
+    delete label_.data();
 }
 
 void LabeledEdit::PlaceLabel() {
     // The caption sits just above the box, flush with its left edge.
-    label_.move(x(), y() - label_.height() - 3);
+    if (label_) label_->move(x(), y() - label_->height() - 3);
 }
 
 void LabeledEdit::moveEvent(QMoveEvent* event) {
@@ -969,12 +979,12 @@ void LabeledEdit::moveEvent(QMoveEvent* event) {
 
 void LabeledEdit::showEvent(QShowEvent* event) {
     Edit::showEvent(event);
-    label_.show();
+    if (label_) label_->show();
 }
 
 void LabeledEdit::hideEvent(QHideEvent* event) {
     Edit::hideEvent(event);
-    if (!event->spontaneous()) label_.hide();
+    if (!event->spontaneous() && label_) label_->hide();
 }
 
 // --- Timer and menus ------------------------------------------------------------

@@ -135,8 +135,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Runs the key handlers for a key press; false when they swallowed it.
-    bool HandleKeyDown(QKeyEvent* event);
+    // Runs the key handlers for a key press that receiver got; false when
+    // they swallowed it.
+    bool HandleKeyDown(QKeyEvent* event, QPointer<QWidget> receiver);
     void PlaceOnFirstShow();
 
     QColor colour_;
@@ -146,10 +147,6 @@ private:
     bool key_preview_ = false;
     bool placed_ = false;
     bool resending_ = false;
-    // The key event being previewed and the widget it last reached, so that a
-    // key handed on from a control to its parents is previewed once only.
-    const QEvent* preview_event_ = nullptr;
-    QPointer<QWidget> preview_receiver_;
     QPushButton* default_button_ = nullptr;
     QImage canvas_;  // null until first used
     bool painting_ = false;
@@ -398,7 +395,8 @@ class LabeledEdit : public Edit {
 public:
     LabeledEdit(QWidget* parent, const std::string& caption, int left, int top, int width,
                 int height);
-    Label& EditLabel() { return label_; }
+    ~LabeledEdit() override;
+    Label& EditLabel() { return *label_; }
 
 protected:
     void moveEvent(QMoveEvent* event) override;
@@ -407,7 +405,9 @@ protected:
 
 private:
     void PlaceLabel();
-    Label label_;
+    // A child of the parent like every other control, so the parent frees it
+    // whatever the order of its children (raise and lower change that order).
+    QPointer<Label> label_;
 };
 
 // A repeating timer; its event runs inside Guarded.

@@ -108,6 +108,8 @@ void ShowPlainBox(DialogScript::Kind kind, const std::string& text) {
         kind == DialogScript::Kind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
     QMessageBox box(icon, FromAnsi(Title()), FromAnsi(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    // Game texts are plain: "<b> to buy" is no markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -122,6 +124,7 @@ bool AskYesNo(const std::string& text, const std::string& caption) {
     }
     QMessageBox box(QMessageBox::Question, CaptionOr(caption), FromAnsi(text),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -135,12 +138,16 @@ bool AskForText(DialogScript::Kind kind, const std::string& caption, const std::
         if (answer.ok && answer.has_value) value = answer.value;
         return answer.ok;
     }
-    bool ok = false;
-    const QString typed =
-        QInputDialog::getText(QApplication::activeWindow(), FromAnsi(caption), FromAnsi(prompt),
-                              QLineEdit::Normal, FromAnsi(value), &ok);
-    if (ok) value = ToAnsi(typed);
-    return ok;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(FromAnsi(caption));
+    dialog.setLabelText(FromAnsi(prompt));
+    dialog.setTextValue(FromAnsi(value));
+    // The prompt is plain text, as in the message boxes.
+    for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    value = ToAnsi(dialog.textValue());
+    return true;
 }
 
 }  // namespace

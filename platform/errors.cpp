@@ -1,5 +1,8 @@
 #include "platform/errors.h"
 
+#include <locale.h>
+#include <string.h>
+
 #include <cerrno>
 
 namespace platform {
@@ -18,8 +21,15 @@ std::string IoError::TextOf(int code) {
         case ReadBeyondEnd: return "Read beyond end of file";
         case DiskFull: return "Disk full";
         case FileNotOpen: return "File not open";
-        default: return "I/O error " + std::to_string(code);
+        default: break;
     }
+    if (code > SystemError) {
+        // The system's text in its plain (C locale) form: ASCII, which is
+        // Windows-1252 text as well, whatever the user's language.
+        static const locale_t plain = newlocale(LC_ALL_MASK, "C", locale_t{});
+        if (plain) return strerror_l(code - SystemError, plain);
+    }
+    return "I/O error " + std::to_string(code);
 }
 
 int IoError::CodeFromErrno(int err) {
@@ -32,7 +42,25 @@ int IoError::CodeFromErrno(int err) {
         case EISDIR: return AccessDenied;
         case ENOSPC:
         case EDQUOT: return DiskFull;
-        default: return err > 0 ? err : Other;
+        // A failing disk or network share. Their errno values fall on classic
+        // codes (EIO is 5, "File access denied"; ENETDOWN is 100, "Read
+        // beyond end of file"), so they, like every value not named above,
+        // keep their own meaning above the classic range.
+        case EIO:
+        case ENETDOWN:
+        case ENETUNREACH:
+        case ENETRESET:
+        case ECONNABORTED:
+        case ECONNRESET:
+        case ENOTCONN:
+        case ETIMEDOUT:
+        case EHOSTDOWN:
+        case EHOSTUNREACH:
+        case ESTALE:
+        case ENOLINK:
+        case ECOMM:
+        case EREMOTEIO: return SystemError + err;
+        default: return err > 0 ? SystemError + err : Other;
     }
 }
 

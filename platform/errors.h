@@ -26,15 +26,20 @@ public:
         DiskFull = 101,
         FileNotOpen = 103,
         Other = 0,
+        // SystemError + errno: a failure the classic codes do not name (a
+        // device or network failure, ...), shown with the system's own text.
+        // It lies above every classic code, so it is never mistaken for one.
+        SystemError = 100000,
     };
     IoError(int code, const std::string& path);
     // The same error with a text of its own in place of the standard one.
     IoError(int code, const std::string& path, const std::string& message);
     int code() const { return code_; }
     const std::string& path() const { return path_; }
-    // The standard text for a code: "File not found", "I/O error 32", ...
+    // The standard text for a code: "File not found", "I/O error 32", ...;
+    // for SystemError + errno the system's text ("Input/output error").
     static std::string TextOf(int code);
-    // Maps an errno value to the nearest classic code.
+    // Maps an errno value to its classic code, or to SystemError + errno.
     static int CodeFromErrno(int err);
 
 private:
@@ -67,7 +72,8 @@ public:
 };
 
 // Thrown out of a wait once the program is closing, so no wait outlives its
-// window; Guarded swallows it silently.
-class ProgramClosing {};
+// window; Guarded swallows it silently. (ProgramClosing() asks whether the
+// program is closing.)
+class ProgramClosingException {};
 
 }  // namespace platform

@@ -73,7 +73,11 @@ char TypedChar(const QKeyEvent& event) {
     const QString text = event.text();
     if (text.size() != 1) return 0;
     const QChar c = text.at(0);
-    if (c.unicode() < 32 && !(event.modifiers() & Qt::ControlModifier)) return 0;
+    // Control codes are typed only with Ctrl held; X11 gives the Delete key
+    // the text DEL (127), which types nothing either.
+    if ((c.unicode() < 32 || c.unicode() == 127) && !(event.modifiers() & Qt::ControlModifier)) {
+        return 0;
+    }
     const char byte = ToAnsiChar(c);
     if (byte == '?' && c != QChar('?')) return 0;
     return byte;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -21,6 +22,7 @@
 #endif
 
 #include "platform/application.h"
+#include "platform/decoders.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -31,6 +33,13 @@ namespace {
 constexpr const char* kDefaultSoundfont = "/usr/share/sounds/sf2/default-GM.sf2";
 constexpr int kDefaultTempo = 500000;  // microseconds per quarter note
 constexpr int kTickIntervalMs = 20;
+// Lengths and positions are whole milliseconds in an int: a crafted file's
+// times stop there instead of overflowing.
+constexpr int64_t kLongestUs = int64_t{std::numeric_limits<int32_t>::max()} * 1000;
+
+int64_t ClampedUs(__int128 us) {
+    return us > kLongestUs ? kLongestUs : static_cast<int64_t>(us);
+}
 
 std::atomic<double> clock_speed{1.0};
 
@@ -201,9 +210,11 @@ bool ParseMidi(const std::vector<uint8_t>& bytes, Song& song) {
         ticks_per_second_x100 = (fps == 29 ? 2997 : fps * 100) * int64_t{per_frame};
         if (ticks_per_second_x100 <= 0) return false;
     }
+    // Ticks and tempos come from the file: the products are taken wide.
     auto to_us = [&](int64_t tick) {
-        if (smpte) return tick * 100'000'000 / ticks_per_second_x100;
-        return base_us + (tick - base_tick) * tempo / static_cast<int64_t>(division);
+        if (smpte) return ClampedUs(__int128{tick} * 100'000'000 / ticks_per_second_x100);
+        return ClampedUs(base_us +
+                         __int128{tick - base_tick} * tempo / static_cast<int64_t>(division));
     };
     for (const TimedItem& item : items) {
         const int64_t us = to_us(item.tick);
@@ -268,7 +279,6 @@ struct MediaPlayer::Impl {
     QElapsedTimer clock;
     int64_t clock_last_ns = 0;
     double frame_carry = 0;
-    std::vector<float> left, right;
 
     // Shared with the audio thread.
     mutable std::mutex mutex;
@@ -324,7 +334,8 @@ struct MediaPlayer::Impl {
     }
 
     void Dispatch(const MidiEvent& e) {
-        if (!synth) return;
+        // Without a sound device nothing is rendered, so nothing is played.
+        if (!synth || !driver) return;
         const int channel = e.status & 0x0F;
         switch (e.status & 0xF0) {
             case 0x80: fluid_synth_noteoff(synth, channel, e.data1); break;
@@ -398,18 +409,13 @@ struct MediaPlayer::Impl {
         return FLUID_OK;
     }
 
-    // Silent path: renders frames into scratch buffers. Caller holds the mutex.
+    // Silent path: nobody hears the track, so only its clock advances (the
+    // events pass by unplayed). Caller holds the mutex.
     void RenderSilently(int64_t frames) {
-        constexpr int kBlock = 4096;
+        constexpr int kBlock = 1 << 20;
         while (frames > 0) {
             const int n = static_cast<int>(std::min<int64_t>(frames, kBlock));
-            left.resize(static_cast<size_t>(n));
-            right.resize(static_cast<size_t>(n));
-            Render(n, [&](int offset, int count) {
-                if (!synth) return;
-                fluid_synth_write_float(synth, count, left.data(), offset, 1, right.data(), offset,
-                                        1);
-            });
+            Render(n, [](int, int) {});
             frames -= n;
         }
     }
@@ -579,3 +585,12 @@ void MediaPlayer::ReportEnd() {
 }
 
 }  // namespace platform
+
+namespace platform::decoders {
+
+int64_t MidiLengthUs(const std::vector<uint8_t>& bytes) {
+    Song song;
+    return ParseMidi(bytes, song) ? song.length_us : -1;
+}
+
+}  // namespace platform::decoders

@@ -21,6 +21,7 @@
 #include <jerror.h>
 
 #include "platform/application.h"
+#include "platform/decoders.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -66,7 +67,7 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path) {
 struct JpegErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
-    bool truncated = false;
+    bool damaged = false;
     char message[JMSG_LENGTH_MAX] = {};
 };
 
@@ -78,15 +79,23 @@ void JpegErrorExit(j_common_ptr cinfo) {
 
 void JpegEmitMessage(j_common_ptr cinfo, int level) {
     auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
-    // A file that ends early is decoded to the end with grey filler; such a
-    // file is damaged, so it is refused rather than shown half grey.
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF && !err->truncated) {
-        err->truncated = true;
+    // A file whose picture data ends early, at the end of the file or at a
+    // marker, would be decoded to the end with grey filler; such a file is
+    // damaged, so it is refused rather than shown half grey.
+    const int code = cinfo->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) && !err->damaged) {
+        err->damaged = true;
         (*cinfo->err->format_message)(cinfo, err->message);
     }
 }
 
 void JpegSilentOutput(j_common_ptr) {}
+
+// The most bytes a decoded picture may take: Qt's image reader limit.
+uint64_t JpegAllocationLimit() {
+    const int megabytes = QImageReader::allocationLimit();
+    return megabytes > 0 ? uint64_t(megabytes) << 20 : UINT64_MAX;
+}
 
 // Decodes into *out (Format_RGB32). Returns false with err->message set when
 // the data is not a whole, valid JPEG picture. Only plain data lives in this
@@ -105,6 +114,16 @@ bool DecodeJpeg(const unsigned char* data, size_t size, QImage* out, JpegErrorMa
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
+    // A few bytes may claim a picture of gigabytes: refuse it before any
+    // memory is taken, within the limit Qt's own readers keep.
+    const uint64_t pixels = uint64_t{cinfo.image_width} * uint64_t{cinfo.image_height};
+    if (pixels * 4 > JpegAllocationLimit()) {
+        std::snprintf(err->message, sizeof err->message, "Picture too large (%u x %u)",
+                      static_cast<unsigned>(cinfo.image_width),
+                      static_cast<unsigned>(cinfo.image_height));
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&cinfo);
@@ -123,6 +142,7 @@ bool DecodeJpeg(const unsigned char* data, size_t size, QImage* out, JpegErrorMa
         const int y = static_cast<int>(cinfo.output_scanline);
         JSAMPROW rows[1] = {row->data()};
         jpeg_read_scanlines(&cinfo, rows, 1);
+        if (err->damaged) break;  // the rest would be filler
         auto* line = reinterpret_cast<QRgb*>(out->scanLine(y));
         const JSAMPLE* p = row->data();
         for (int x = 0; x < width; ++x, p += components) {
@@ -135,7 +155,7 @@ bool DecodeJpeg(const unsigned char* data, size_t size, QImage* out, JpegErrorMa
             }
         }
     }
-    if (err->truncated) {
+    if (err->damaged) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -187,17 +207,18 @@ bool BitmapPixelsComplete(const QByteArray& b) {
     if (width <= 0 || bits <= 0 || bits > 32) return true;
     const int64_t stride = (width * bits + 31) / 32 * 4;
     const int64_t rows = height < 0 ? -height : height;
-    return static_cast<int64_t>(b.size()) >= static_cast<int64_t>(offset) + stride * rows;
+    // The header's sizes may be anything: stride * rows is not formed, it
+    // could overflow.
+    const int64_t room = static_cast<int64_t>(b.size()) - static_cast<int64_t>(offset);
+    if (room < 0) return false;
+    return rows == 0 || stride <= room / rows;
 }
 
 QImage LoadWithQt(const std::string& path, const char* format, const char* invalid_text) {
-    QFile file(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int code =
-            file.error() == QFileDevice::PermissionsError ? IoError::AccessDenied : IoError::Other;
-        throw IoError(code, path);
-    }
-    QByteArray bytes = file.readAll();
+    // The file is read by its own name bytes: worlds from Windows name files
+    // in Windows-1252, which no text encoding of the name would keep.
+    const std::vector<unsigned char> raw = ReadWholeFile(path);
+    QByteArray bytes(reinterpret_cast<const char*>(raw.data()), static_cast<qsizetype>(raw.size()));
     if (std::string_view(format) == "bmp" && !BitmapPixelsComplete(bytes)) {
         throw PictureError(invalid_text);
     }
@@ -290,13 +311,15 @@ void DrawPicture(QImage& canvas, int x, int y, const Picture& picture, bool tran
     const qsizetype sourceline = source.bytesPerLine();
     for (int sy = top; sy < bottom; ++sy) {
         const auto* from = reinterpret_cast<const QRgb*>(sourcebits + sy * sourceline);
-        auto* to = reinterpret_cast<QRgb*>(canvasbits + (sy + y) * canvasline) + x;
+        // The canvas pixel under the picture's first drawn column: a pointer
+        // to where column 0 would lie may be before the row (x < 0).
+        auto* to = reinterpret_cast<QRgb*>(canvasbits + (sy + y) * canvasline) + (x + left);
         if (!transparent) {
-            std::copy(from + left, from + right, to + left);
+            std::copy(from + left, from + right, to);
             continue;
         }
         for (int sx = left; sx < right; ++sx) {
-            if ((from[sx] & kRgbMask) != key) to[sx] = from[sx];
+            if ((from[sx] & kRgbMask) != key) to[sx - left] = from[sx];
         }
     }
 }
@@ -381,3 +404,22 @@ void ImageControl::mouseMoveEvent(QMouseEvent* event) {
 }
 
 }  // namespace platform
+
+namespace platform::decoders {
+
+QImage DecodeJpeg(const unsigned char* data, size_t size, std::string& error) {
+    QImage image;
+    JpegErrorManager err;
+    std::vector<JSAMPLE> row;
+    if (!platform::DecodeJpeg(data, size, &image, &err, &row)) {
+        error = err.message;
+        return QImage();
+    }
+    return image;
+}
+
+bool BitmapPixelsComplete(const QByteArray& bytes) {
+    return platform::BitmapPixelsComplete(bytes);
+}
+
+}  // namespace platform::decoders

@@ -56,7 +56,10 @@ QString FromAnsi(std::string_view bytes) {
     return out;
 }
 
-std::string ToAnsi(const QString& text) {
+std::string ToAnsi(const QString& input) {
+    // A letter typed or pasted as letter + combining accent is one character
+    // of Windows-1252 ("e" + U+0301 is "\xe9", not "e?").
+    const QString text = input.normalized(QString::NormalizationForm_C);
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {

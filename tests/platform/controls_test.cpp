@@ -128,6 +128,18 @@ TEST(Form, ClosingTheMainWindowEndsTheRunLoop) {
     EXPECT_EQ(main.closes, 1);
 }
 
+// The program ends with its main window; the other windows are not closed
+// first, so their close handlers do not run at the end.
+TEST(Form, ClosingTheMainWindowRunsNoOtherWindowsClose) {
+    TestForm main, tool;
+    platform::SetMainWindow(&main);
+    tool.Show();
+    QTimer::singleShot(10, [&] { main.Close(); });
+    EXPECT_EQ(platform::Run(), 0);
+    EXPECT_EQ(main.closes, 1);
+    EXPECT_EQ(tool.closes, 0);
+}
+
 TEST(Form, DisablingAWindowDisablesItsControls) {
     TestForm form;
     platform::Button button(&form, "OK", 8, 8, 75, 25);
@@ -166,10 +178,42 @@ TEST(Form, KeyPreviewSeesKeysBeforeTheControlAndMayKeepThem) {
 TEST(Form, KeyPreviewSeesAKeyOnceWhenTheControlHandsItOn) {
     TestForm form;
     form.SetKeyPreview(true);
-    platform::Edit edit(&form, 0, 0, 100, 20);
-    Press(&edit, Qt::Key_F5);  // the edit ignores it; it goes on to the window
+    QWidget panel(&form);
+    platform::Edit edit(&panel, 0, 0, 100, 20);
+    form.Show();
+    edit.setFocus();
+    Press(&edit, Qt::Key_F5);  // the edit ignores it; it goes on to the panel and window
     Press(&edit, Qt::Key_F5);
     EXPECT_EQ(form.keys_down, (std::vector<int>{116, 116}));
+}
+
+// A key handler that waits lets other keys through meanwhile; a character
+// that the window changes still goes to the control that got its key.
+class WaitingForm : public platform::Form {
+public:
+    WaitingForm() : Form("Wait", 200, 100) { SetKeyPreview(true); }
+    platform::Edit first{this, 0, 0, 100, 20};
+    platform::Edit second{this, 0, 30, 100, 20};
+
+protected:
+    void FormKeyDown(int& key, platform::Shift) override {
+        if (key != platform::vk::LetterA) return;
+        QCoreApplication::postEvent(
+            &second, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+        platform::WaitUntil([&] { return !second.Text().empty(); });
+    }
+    void FormKeyPress(char& key) override {
+        if (key == 'a') key = 'A';
+    }
+};
+
+TEST(Form, KeyPreviewSendsAChangedCharacterToItsOwnControlAfterAWait) {
+    WaitingForm form;
+    form.Show();
+    form.first.setFocus();
+    Press(&form.first, Qt::Key_A, "a");
+    EXPECT_EQ(form.first.Text(), "A");
+    EXPECT_EQ(form.second.Text(), "x");
 }
 
 // A window that paints on its canvas and records the mouse.
@@ -287,6 +331,9 @@ TEST(RadioGroup, ItemIndexAndClicks) {
     int clicks = 0;
     gender.OnClick = [&] { ++clicks; };
     EXPECT_EQ(gender.ItemIndex(), -1);
+    gender.SetItemIndex(-1);  // none chosen already: no click
+    gender.SetItemIndex(5);
+    EXPECT_EQ(clicks, 0);
     gender.SetItemIndex(0);
     EXPECT_EQ(gender.ItemIndex(), 0);
     gender.SetItemIndex(0);
@@ -576,6 +623,24 @@ TEST(Memo, LineAccessAndChanges) {
     memo.setFocus();
     Type(&memo, "z");
     EXPECT_EQ(script.Errors(), (std::vector<std::string>{"bad."}));
+}
+
+// The caption label belongs to the window like every other control: the
+// window frees both whatever order raise() and lower() gave its children.
+TEST(LabeledEdit, TheWindowFreesItAndItsLabelInAnyOrder) {
+    for (int order = 0; order < 3; ++order) {
+        auto* form = new TestForm;
+        auto* edit = new platform::LabeledEdit(form, "Name:", 10, 30, 100, 21);
+        EXPECT_EQ(edit->EditLabel().Caption(), "Name:");
+        EXPECT_EQ(edit->EditLabel().parentWidget(), form);
+        if (order == 1) edit->raise();
+        if (order == 2) edit->EditLabel().lower();
+        delete form;
+    }
+    TestForm form;
+    auto* edit = new platform::LabeledEdit(&form, "Alone", 10, 30, 100, 21);
+    delete edit;  // its label goes with it
+    EXPECT_TRUE(form.findChildren<platform::Label*>().isEmpty());
 }
 
 // --- Timer, fonts --------------------------------------------------------------------

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QTimer>
 #include <string>
 
 #include "common/test_support.h"
@@ -155,6 +158,31 @@ TEST(FileDialogs, ConfirmOverwriteAsksAboutAFileOfAnyCase) {
     script.Choose(dir.Sub("map.qvx"));
     EXPECT_EQ(platform::SaveFileDialog({}), dir.Sub("map.qvx"));
     EXPECT_EQ(script.pending(), 0u);
+}
+
+// Without a script the real boxes open; each shows its text as plain text,
+// so game texts with angle brackets or entities stay as they are.
+TEST(Boxes, ShowTheirTextsAsPlainText) {
+    const std::string text = "Press <p> to pray\n<b> to buy, 5 &lt; 6";
+    std::vector<std::string> seen;
+    // Reads the open box's labels, then answers it with Enter.
+    const auto answer = [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || label->pixmap().cacheKey() != 0) continue;
+            if (label->textFormat() != Qt::PlainText) seen.push_back("not plain");
+            seen.push_back(label->text().toStdString());
+        }
+        box->close();
+    };
+    for (int i = 0; i < 3; ++i) {
+        QTimer::singleShot(0, answer);
+        if (i == 0) platform::ShowMessage(text);
+        if (i == 1) platform::AskYesNo(text);
+        if (i == 2) platform::InputBox("c", text, "x");
+    }
+    EXPECT_EQ(seen, std::vector<std::string>(3, text));
 }
 
 TEST(FileDialogs, FiltersBecomeCaseFreeNameFilters) {

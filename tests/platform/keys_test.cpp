@@ -51,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"KeypadArrow", Qt::Key_Left, kPad, "", 37, 0},
                       KeyCase{"Insert", Qt::Key_Insert, kNone, "", 45, 0},
                       KeyCase{"Delete", Qt::Key_Delete, kNone, "", 46, 0},
+                      // X11 gives Delete the text DEL; it types nothing.
+                      KeyCase{"DeleteOnX11", Qt::Key_Delete, kNone, "\x7f", 46, 0},
                       KeyCase{"SmallLetter", Qt::Key_A, kNone, "a", 65, 'a'},
                       KeyCase{"CapitalLetter", Qt::Key_Z, kShift, "Z", 90, 'Z'},
                       KeyCase{"Digit", Qt::Key_0, kNone, "0", 48, '0'},

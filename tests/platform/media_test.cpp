@@ -137,6 +137,29 @@ const LengthCase kLengthCases[] = {
          return b;
      },
      1000},
+    // Crafted times: the longest track is 2^31 - 1 ms, never an overflow.
+    {"LongerThanAnIntOfMilliseconds",
+     [] {
+         Track t;
+         t.Tempo(0, 0xFFFFFF).Event(200000, {0x90, 60, 90});
+         return MidiFile(0, 1, {t.End(0)});
+     },
+     2147483647},
+    {"HugeDeltasAndSlowestTempo",
+     [] {
+         Track t;
+         t.Tempo(0, 0xFFFFFF);
+         for (int i = 0; i < 3000; ++i) t.Event(0x0FFFFFFF, {0x90, 60, 90});
+         return MidiFile(0, 1, {t.End(0x0FFFFFFF)});
+     },
+     2147483647},
+    {"HugeDeltasInTimeCode",
+     [] {
+         Track t;
+         for (int i = 0; i < 3000; ++i) t.Event(0x0FFFFFFF, {0x90, 60, 90});
+         return MidiFile(0, 0xE801, {t.End(0)});  // 24 frames of one tick each
+     },
+     2147483647},
     {"TimeCodeDivision",
      [] {
          // 25 frames per second, 40 ticks per frame: 1000 ticks a second

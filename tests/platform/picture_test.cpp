@@ -133,13 +133,15 @@ TEST_P(PictureBitmap, DecodesEveryPixel) {
     EXPECT_EQ(picture.TransparentColor(), kPalette[2]);  // bottom-left
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PictureBitmap,
-                         ::testing::Values(BitmapCase{"Palette8", "p8.bmp", Palette8Bitmap},
-                                           BitmapCase{"Rle8", "rle8.bmp", Rle8Bitmap},
-                                           BitmapCase{"Rgb24", "rgb24.bmp", Rgb24Bitmap},
-                                           BitmapCase{"UpperCaseExtension", "UPPER.BMP",
-                                                      Palette8Bitmap}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PictureBitmap,
+    ::testing::Values(BitmapCase{"Palette8", "p8.bmp", Palette8Bitmap},
+                      BitmapCase{"Rle8", "rle8.bmp", Rle8Bitmap},
+                      BitmapCase{"Rgb24", "rgb24.bmp", Rgb24Bitmap},
+                      // A name in Windows-1252, not UTF-8.
+                      BitmapCase{"Windows1252Name", "caf\xe9 \x80.bmp", Rgb24Bitmap},
+                      BitmapCase{"UpperCaseExtension", "UPPER.BMP", Palette8Bitmap}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A 16 x 8 JPEG, left half red and right half blue, written by Qt's encoder.
 std::string WriteTwoColourJpeg(const TempDir& dir, const std::string& name) {
@@ -234,6 +236,32 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "JPEG error #"},
         DamagedCase{"JpegEmpty", "e.jpg", [](const TempDir&) { return Bytes{}; }, "JPEG error #"},
+        // Picture data that stops at a marker: the rest would be grey filler.
+        DamagedCase{"JpegEndsAtAMarker", "m.jpg",
+                    [](const TempDir& d) {
+                        Bytes b = ValidJpegBytes(d);
+                        b.resize(b.size() * 2 / 3);
+                        b.insert(b.end(), {'\xFF', '\xD9'});
+                        return b;
+                    },
+                    "JPEG error #"},
+        // A few hundred bytes claiming 20000 x 20000 pixels: refused before
+        // 1.6 GB are taken.
+        DamagedCase{"JpegHugeSize", "huge.jpg",
+                    [](const TempDir& d) {
+                        Bytes b = ValidJpegBytes(d);
+                        for (size_t i = 0; i + 9 < b.size(); ++i) {
+                            if (b[i] == '\xFF' && b[i + 1] == '\xC0') {
+                                for (size_t at : {i + 5, i + 7}) {
+                                    b[at] = static_cast<char>(20000 >> 8);
+                                    b[at + 1] = static_cast<char>(20000 & 0xFF);
+                                }
+                                break;
+                            }
+                        }
+                        return b;
+                    },
+                    "JPEG error #"},
         DamagedCase{"BitmapGarbage", "g.bmp",
                     [](const TempDir&) {
                         Bytes b = {'B', 'M'};
@@ -252,6 +280,18 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const TempDir&) {
                         Bytes b = Rgb24Bitmap();
                         b.resize(b.size() - 14);
+                        return b;
+                    },
+                    "Bitmap image is not valid"},
+        // A header whose pixel size overflows 64 bits when multiplied out.
+        DamagedCase{"BitmapHugeSize", "h.bmp",
+                    [](const TempDir&) {
+                        Bytes b = Rgb24Bitmap();
+                        for (int at : {18, 22}) {
+                            b[at] = b[at + 1] = b[at + 2] = '\xFF';
+                            b[at + 3] = '\x7F';
+                        }
+                        b[28] = 32;
                         return b;
                     },
                     "Bitmap image is not valid"},

@@ -135,6 +135,8 @@ TEST(Ansi, CharactersWithoutAByteBecomeQuestionMarks) {
     // One character outside the basic plane is one question mark.
     EXPECT_EQ(ToAnsi(QString::fromUtf8("x\U0001F600y")), "x?y");
     EXPECT_EQ(ToAnsi(QString(QChar(0x2030))), "\x89");
+    // A letter written as letter + combining accent has a byte all the same.
+    EXPECT_EQ(ToAnsi(QString::fromUtf8("cafe\u0301 \u0041\u030a")), "caf\xe9 \xc5");
 }
 
 TEST(UpperCase, ChangesOnlyAToZ) {
