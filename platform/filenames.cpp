@@ -67,6 +67,11 @@ std::string JoinPath(std::string_view folder, std::string_view relative) {
     return f + "/" + r.substr(start);
 }
 
+std::string_view WithoutLeadingSeparators(std::string_view relative) {
+    const size_t start = relative.find_first_not_of("\\/");
+    return start == std::string_view::npos ? std::string_view() : relative.substr(start);
+}
+
 std::string FileNamePart(std::string_view path) {
     size_t cut = path.find_last_of("\\/:");
     return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));

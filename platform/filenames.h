@@ -22,6 +22,9 @@ std::string ProgramFolder();
 std::string JoinPath(std::string_view folder, std::string_view relative);
 // Every "\" becomes "/".
 std::string ToNativeSeparators(std::string_view path);
+// relative without the separators it starts with: a stored name written on
+// Windows as "\\house.bmp" names a file of the game folder.
+std::string_view WithoutLeadingSeparators(std::string_view relative);
 // The part after the last "\", "/" or ":" (the whole text when none).
 std::string FileNamePart(std::string_view path);
 // The part before the last separator, without it ("" when none).

@@ -1,14 +1,19 @@
 #include "platform/folderlock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -35,7 +40,51 @@ std::atomic<int> g_patience_ms{FolderLock::kDefaultPatienceMs};
 void (*g_waiting_routine)() = nullptr;
 void (*g_released_routine)() = nullptr;
 
-constexpr int kPauseMs = 20;
+// A blocked wait for the lock is cut into slices this long; the waiting
+// routine runs between them.
+constexpr long kSliceMs = 100;
+
+// The signal that ends a slice. Its handler does nothing: its coming makes
+// the blocked fcntl return EINTR, which is all it is for.
+const int kSliceSignal = SIGRTMIN + 3;
+
+void NoteSliceEnd(int) {}
+
+// A timer that sends kSliceSignal to this thread alone.
+class SliceTimer {
+public:
+    SliceTimer() {
+        static const bool handled = [] {
+            struct sigaction action {};
+            action.sa_handler = &NoteSliceEnd;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = 0;  // no SA_RESTART: the wait must be cut short
+            return ::sigaction(kSliceSignal, &action, nullptr) == 0;
+        }();
+        sigevent event{};
+        event.sigev_notify = SIGEV_THREAD_ID;
+        event.sigev_signo = kSliceSignal;
+        event._sigev_un._tid = static_cast<pid_t>(::syscall(SYS_gettid));
+        ok_ = handled && ::timer_create(CLOCK_MONOTONIC, &event, &timer_) == 0;
+    }
+    ~SliceTimer() {
+        if (ok_) ::timer_delete(timer_);
+    }
+    SliceTimer(const SliceTimer&) = delete;
+    SliceTimer& operator=(const SliceTimer&) = delete;
+    bool ok() const { return ok_; }
+    void Arm(long milliseconds) {
+        itimerspec spec{};
+        spec.it_value.tv_sec = milliseconds / 1000;
+        spec.it_value.tv_nsec = (milliseconds % 1000) * 1000000L;
+        ::timer_settime(timer_, 0, &spec, nullptr);
+    }
+    void Disarm() { Arm(0); }
+
+private:
+    timer_t timer_{};
+    bool ok_ = false;
+};
 
 // The mode of a new lock file: whoever may write the folder may lock.
 mode_t LockFileMode(const struct stat& folder) {
@@ -112,15 +161,22 @@ FolderLock::FolderLock(std::string_view folder) {
     fl.l_whence = SEEK_SET;
     fl.l_start = 0;
     fl.l_len = 0;
+    // First one try that does not wait; then waits in slices, each cut short
+    // by a timer, so the kernel hands the lock over as soon as it is free
+    // (tries at intervals would lose it again and again to a busy copy) and
+    // yet no wait outlasts the patience.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience());
-    while (::fcntl(fd, F_SETLK, &fl) != 0) {
+    std::unique_ptr<SliceTimer> timer;
+    int command = F_SETLK;
+    while (::fcntl(fd, command, &fl) != 0) {
         const int err = errno;
-        if (err == EINTR) continue;
-        if (err != EAGAIN && err != EACCES) {
+        if (timer) timer->Disarm();
+        if (err != EINTR && err != EAGAIN && err != EACCES) {
             ::close(fd);
             ThrowErrno(err, lock_path);
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
             ::close(fd);
             throw IoError(IoError::AccessDenied, lock_path,
                           "The shared folder " + dir +
@@ -128,8 +184,17 @@ FolderLock::FolderLock(std::string_view folder) {
                               "several seconds. Nothing was saved; please try again");
         }
         if (g_waiting_routine) g_waiting_routine();
-        Sleep(kPauseMs);
+        if (!timer) timer = std::make_unique<SliceTimer>();
+        const long left = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
+        if (timer->ok()) {
+            command = F_SETLKW;
+            timer->Arm(std::max(1L, std::min(kSliceMs, left)));
+        } else {
+            Sleep(static_cast<int>(std::min(20L, left)));  // no timer: tries at intervals
+        }
     }
+    if (timer) timer->Disarm();
     std::lock_guard guard(g_lock_mutex);
     g_held_locks[key] = HeldLock{fd, 1};
     g_lock_names[fd] = key;

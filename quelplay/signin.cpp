@@ -110,7 +110,6 @@ void SignIn() {
     }
     currentplayer = slot;
     LoadMonsterFile();
-    LoadWorldObjectFile(
-        platform::JoinPath(GetProgramFolder(), players[currentplayer].worldname.Get() + ".wof"));
+    LoadWorldFile(players[currentplayer].worldname.Get() + ".wof");
     gamefrm->Show();
 }

@@ -211,9 +211,10 @@ void RunScriptFile(const std::string& name) {
                               platform::IntToStr(kMaxScriptFileDepth) + " deep");
     }
     const std::string path = platform::JoinPath(platform::ProgramFolder(), "SCRIPTS\\" + name);
-    // A name that would lead out of the game folder is treated as missing.
-    std::optional<std::string> found;
-    if (platform::StaysInside(name)) found = platform::ResolveExisting(path);
+    // A name or a link that would lead out of the game folder is treated as
+    // missing.
+    const std::optional<std::string> found =
+        platform::ResolveInside(platform::ProgramFolder(), "SCRIPTS\\" + name);
     if (!found || !platform::FileExists(*found)) {
         platform::ShowMessage("ERROR: The script file " + path +
                               " is missing or unable to be accessed");
