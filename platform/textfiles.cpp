@@ -19,6 +19,12 @@ struct TextReader::Impl {
     size_t pos = 0;
     bool eof = false;
 
+    [[noreturn]] void TooLong(size_t max_length) const {
+        throw IoError(
+            IoError::Other, path,
+            "A line of " + path + " is longer than " + std::to_string(max_length) + " characters");
+    }
+
     // True when unread bytes are at hand.
     bool Fill() {
         if (pos < buffer.size()) return true;
@@ -59,7 +65,7 @@ bool TextReader::IsOpen() const {
     return impl_->fd >= 0;
 }
 
-bool TextReader::ReadLine(std::string& line) {
+bool TextReader::ReadLine(std::string& line, size_t max_length) {
     if (impl_->fd < 0) throw IoError(IoError::FileNotOpen, impl_->path);
     line.clear();
     bool any = false;
@@ -70,11 +76,16 @@ bool TextReader::ReadLine(std::string& line) {
             line.append(buf, impl_->pos, nl - impl_->pos);
             impl_->pos = nl + 1;
             if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.size() > max_length) impl_->TooLong(max_length);
             return true;
         }
         line.append(buf, impl_->pos, std::string::npos);
         impl_->pos = buf.size();
         any = true;
+        // One byte more than the bound may be the CR of a line that fits.
+        if (max_length != std::string::npos && line.size() > max_length + 1) {
+            impl_->TooLong(max_length);
+        }
     }
     return any;
 }

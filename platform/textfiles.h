@@ -18,8 +18,10 @@ public:
     // Throws IoError when the file cannot be opened.
     void Open(std::string_view path);
     bool IsOpen() const;
-    // Next line without its line end; false at the end of the file.
-    bool ReadLine(std::string& line);
+    // Next line without its line end; false at the end of the file. A line
+    // longer than max_length (its CR not counted) throws IoError and is not
+    // read further, so a huge line costs neither the time nor the memory.
+    bool ReadLine(std::string& line, size_t max_length = std::string::npos);
     bool AtEnd();
     void Close();
 
