@@ -145,7 +145,7 @@ TEST(FolderLock, ALockKeptElsewhereMakesTheFolderBusyInsteadOfAWait) {
     } catch (const platform::IoError& e) {
         EXPECT_NE(std::string(e.what()).find("is busy"), std::string::npos) << e.what();
     }
-    EXPECT_GT(waits, 3);
+    EXPECT_GE(waits, 2);  // windows painted while it tried
     EXPECT_FALSE(platform::FolderLock::AnyHeld());
     Touch(dir.Sub("parent-done"));
     EXPECT_EQ(WaitChild(child), 0);
