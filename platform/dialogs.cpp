@@ -12,6 +12,7 @@
 
 #include "platform/application.h"
 #include "platform/files.h"
+#include "platform/heldboxes.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -99,7 +100,9 @@ DialogScript::Answer DialogScript::Take(Kind kind, const std::string& caption,
 
 // --- Boxes --------------------------------------------------------------------
 
-void ShowPlainBox(DialogScript::Kind kind, const std::string& text) {
+void ShowPlainBox(DialogScript::Kind kind, const std::string& whole_text) {
+    const std::string text = CutBoxText(whole_text);
+    if (HoldBackBox(kind, text)) return;
     if (DialogScript* script = DialogScript::Active()) {
         script->Take(kind, Title(), text);
         return;

@@ -114,6 +114,12 @@ void CreateNewPlayer() {
     const std::string name = signin->login->Text();
     if (RefuseFreeSlotName(name)) return;
     currentplayer = FindFreePlayerSlot();
+    if (currentplayer == kPlayerStoreFailed) {
+        // The store's own message has told what went wrong; it says nothing
+        // about room.
+        currentplayer = 0;
+        return;
+    }
     if (currentplayer == -1) {
         platform::ShowMessage("Sorry but there are too many people in the Quelmarch at the moment");
         return;

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/text.h"
+#include "quelplay/playerstore.h"
 
 std::array<TCacheSlot, kCacheSlots + 1> cacheslots;
 Tcachefrm* cachefrm = nullptr;
@@ -73,7 +74,9 @@ int32_t LeastUsedCacheSlot() {
 
 void LoadCacheSlot(int32_t slot, const std::string& path) {
     if (slot < 1 || slot > kCacheSlots) return;
-    const auto existing = platform::ResolveExisting(path);
+    // The picture names come from the world's files: none is read from outside
+    // the game folder, whatever links it meets.
+    const auto existing = InsideGameFolder(path);
     if (!existing || !platform::FileExists(*existing)) return;
     // A picture that cannot be loaded throws here and leaves the slot as it was.
     platform::Picture picture = platform::Picture::Load(*existing);

@@ -61,8 +61,18 @@ Failure Retried(Attempt attempt, std::string& reason) {
     return reason;
 }
 
+// The store is written and read only inside the game folder: a link that
+// leads elsewhere would have this game read, and then write over, a file that
+// is none of its business.
+Failure Outside(const std::string& path) {
+    if (GameFilePath("DATA\\crunch.dat")) return std::nullopt;
+    return "The player store " + path +
+           " leads outside the game folder, so it was neither read nor written.";
+}
+
 Failure WriteStore() {
     const std::string path = PlayerStorePath();
+    if (Failure failure = Outside(path)) return failure;
     std::string reason;
     if (Retried([&] { SavePlayerStoreFile(path, players, kFlushPlayerStore); }, reason)) {
         return "The player store " + path + " could not be saved: " + reason + ".";
@@ -87,6 +97,7 @@ Failure Refresh() {
         return WriteStore();
     }
     if (stamp.exists && stamp == playerstoreage) return std::nullopt;
+    if (Failure failure = Outside(path)) return failure;
     std::string reason;
     // The stamp is taken before the read: a write that slips in after it
     // makes the next refresh read again rather than miss it.
@@ -184,6 +195,25 @@ std::string GetProgramFolder() {
     return platform::ProgramFolder();
 }
 
+std::optional<std::string> GameFilePath(std::string_view name) {
+    return platform::ResolveInside(GetProgramFolder(), platform::WithoutLeadingSeparators(name));
+}
+
+std::string GameFileOrMissing(std::string_view name) {
+    if (auto path = GameFilePath(name)) return *path;
+    throw platform::IoError(platform::IoError::FileNotFound,
+                            platform::JoinPath(GetProgramFolder(), name));
+}
+
+std::optional<std::string> InsideGameFolder(std::string_view path) {
+    const std::string folder = platform::JoinPath(GetProgramFolder(), "");
+    const std::string given = platform::ToNativeSeparators(path);
+    if (given.size() <= folder.size() || given.compare(0, folder.size(), folder) != 0) {
+        return std::nullopt;
+    }
+    return GameFilePath(std::string_view(given).substr(folder.size()));
+}
+
 std::string PlayerStorePath() {
     return platform::ResolveForWrite(platform::JoinPath(GetProgramFolder(), "\\DATA\\crunch.dat"));
 }
@@ -218,7 +248,7 @@ int32_t FirstFreeSlot() {
 }  // namespace
 
 int32_t FindFreePlayerSlot() {
-    if (!RefreshPlayerStore()) return -1;
+    if (!RefreshPlayerStore()) return kPlayerStoreFailed;
     return FirstFreeSlot();
 }
 
@@ -257,8 +287,7 @@ bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view pass
         p.worldname.Set("Quelplay");
         // The caller has made the new slot the current one: this is its world.
         try {
-            LoadWorldObjectFile(platform::JoinPath(
-                GetProgramFolder(), "\\" + players[currentplayer].worldname.Get() + ".wof"));
+            LoadWorldFile(players[currentplayer].worldname.Get() + ".wof");
         } catch (...) {
             players[slot] = before;
             throw;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,18 @@
 // The game folder: the folder of the running program, without a trailing
 // separator.
 std::string GetProgramFolder();
+
+// A name read from a file, a script or a player record (a map, world, picture
+// or script file; a leading separator as stored on Windows is allowed), found
+// inside the game folder whatever its letter case;
+// nothing when it would lead outside the folder (an absolute name, "..", a
+// link pointing out), which callers treat as a missing file.
+std::optional<std::string> GameFilePath(std::string_view name);
+// The same for a name already joined to the game folder.
+std::optional<std::string> InsideGameFolder(std::string_view path);
+// GameFilePath for a file about to be loaded: a name leading outside throws
+// the platform's IoError for a missing file, as the load itself would.
+std::string GameFileOrMissing(std::string_view name);
 
 // players[1..200]: the whole store; an index outside 1..200 throws.
 extern TPlayerTable players;
@@ -50,8 +63,9 @@ bool SavePlayerStore();
 bool RefreshPlayerStore();
 // First slot whose name equals name exactly; -1 when none.
 int32_t FindPlayer(std::string_view name);
-// Refreshes, then the first free slot of 1..199; -1 when none (or when the
-// refresh failed).
+// Refreshes, then the first free slot of 1..199; -1 when none, and
+// kPlayerStoreFailed when the store could not be read (its message is shown).
+inline constexpr int32_t kPlayerStoreFailed = -2;
 int32_t FindFreePlayerSlot();
 // Writes this slot's record from memory into the store; every other slot
 // comes from the file.

@@ -109,7 +109,6 @@ void SignIn() {
     }
     currentplayer = slot;
     LoadMonsterFile();
-    LoadWorldObjectFile(
-        platform::JoinPath(GetProgramFolder(), players[currentplayer].worldname.Get() + ".wof"));
+    LoadWorldFile(players[currentplayer].worldname.Get() + ".wof");
     gamefrm->Show();
 }

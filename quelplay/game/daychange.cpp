@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -84,7 +85,14 @@ void DayChange() {
 
 void WriteNews(const std::string& text) {
     try {
-        platform::AppendTextLine(TodaysNewsPath(), text);
+        // Appending is not one step on a network file system, so copies on
+        // other machines would overwrite each other's lines: the line goes in
+        // under the shared lock. A news file leading out of the game folder
+        // is not written.
+        const auto path = GameFilePath("DATA\\NEWS.TXT");
+        if (!path) throw platform::IoError(platform::IoError::AccessDenied, TodaysNewsPath());
+        PlayerStoreLock lock;
+        platform::AppendTextLine(*path, text);
     } catch (const std::exception&) {
         platform::ShowMessage("Error (WRITENEWS): NEWS failed to be updated");
     }

@@ -41,7 +41,9 @@ const std::string& PicturePathIn(const std::string& folder, int32_t number) {
     if (!memo.made || memo.folder != folder || memo.file != file) {
         memo.folder = folder;
         memo.file = file;
-        memo.path = platform::JoinPath(folder, file);
+        // A name that leads outside the game folder is no picture at all.
+        memo.path = platform::ResolveInside(folder, platform::WithoutLeadingSeparators(file))
+                        .value_or(std::string());
         memo.made = true;
     }
     return memo.path;
@@ -170,8 +172,7 @@ void DrawTile(int32_t x, int32_t y) {
 void EnterMap() {
     TPlayerRecord& p = players[currentplayer];
     LoadMap(platform::JoinPath(GetProgramFolder(), p.currentmap.Get() + ".QVX"));
-    const std::string picture = platform::JoinPath(GetProgramFolder(), p.picture.Get());
-    GameWindow()->playerimg->LoadFromFile(platform::ResolveExisting(picture).value_or(picture));
+    GameWindow()->playerimg->LoadFromFile(GameFileOrMissing(p.picture.Get()));
     RenderScreen();
     DrawPlayer();
     if (!mapdata.startscript[1].Empty()) RunStartScript();

@@ -73,9 +73,7 @@ void PlaceMonsters(int32_t count) {
 void DrawMonster(int32_t x, int32_t y) {
     if (!InGrid(x, y)) return;
     Tgamefrm* form = GameWindow();
-    const std::string path =
-        platform::JoinPath(GetProgramFolder(), monstergrid[x][y].tilefile.Get());
-    form->monimage->LoadFromFile(path);
+    form->monimage->LoadFromFile(GameFileOrMissing(monstergrid[x][y].tilefile.Get()));
     form->monimage->transparent = true;
     platform::DrawPicture(form->renderimg->Canvas(), (x - 1) * kSquareSize, (y - 1) * kSquareSize,
                           form->monimage->picture(), true);

@@ -16,6 +16,16 @@ void LoadWorldObjectFile(const std::string& path) {
     LoadWorldObjectFile(path, worldobjects);
 }
 
+void LoadWorldFile(std::string_view name) {
+    const auto path = GameFilePath(name);
+    if (!path || !platform::FileExists(*path)) {
+        const std::string shown = platform::JoinPath(GetProgramFolder(), name);
+        throw platform::IoError(platform::IoError::FileNotFound, shown,
+                                "The world file " + shown + " was not found");
+    }
+    LoadWorldObjectFile(*path);
+}
+
 namespace {
 
 void PutPlayerBack() {
@@ -33,21 +43,18 @@ void LoadMap(const std::string& path) {
     }
     attackmode = false;
 
-    const auto found = platform::ResolveExisting(path);
+    const auto found = InsideGameFolder(path);
     if (!found || !platform::FileExists(*found)) {
         platform::ShowMessage("Map " + path + " not found. Cannot go to linked map");
         PutPlayerBack();
         return;
     }
     try {
-        LoadMapFile(path, mapdata);
+        LoadMapFile(*found, mapdata);
         // Only the file name counts: a map's world lies in the game folder,
         // wherever the map was made.
         const std::string world = platform::FileNamePart(mapdata.objectfile.View());
-        if (world.empty() || !platform::StaysInside(world)) {
-            throw platform::IoError(platform::IoError::FileNotFound, world);
-        }
-        LoadWorldObjectFile(platform::JoinPath(GetProgramFolder(), "\\" + world));
+        LoadWorldFile(world);
     } catch (const platform::IoError&) {
         platform::ShowMessage("Error occured loading " + path + " cannot goto linked map");
         PutPlayerBack();

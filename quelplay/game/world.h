@@ -17,8 +17,13 @@ extern TMonsterGrid monstergrid;        // [column 1..20][row 1..16]
 // Reads the world object file at path into worldobjects (a short file fills
 // what it reaches). Throws platform::IoError when it cannot be opened or read.
 void LoadWorldObjectFile(const std::string& path);
+// Reads the world object file of that name (with its extension) from the game
+// folder. A name that is missing or would lead outside the folder throws
+// platform::IoError naming the file.
+void LoadWorldFile(std::string_view name);
 
-// Enters the map file at path into mapdata together with its world object
+// Enters the map file at path (inside the game folder: a path that leads
+// outside counts as a missing map) into mapdata together with its world object
 // file from the game folder. Empties monstergrid and disarms attackmode
 // first. Never fails: a missing or unreadable map is told to the player, who
 // is put back where he was last drawn.

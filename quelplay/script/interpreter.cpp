@@ -1,6 +1,9 @@
 #include "quelplay/script/interpreter.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/dialogs.h"
@@ -135,6 +138,21 @@ public:
     using platform::Error::Error;
 };
 
+// Lines run so far in the action now running, and whether one is running.
+int64_t actionlines = 0;
+int actiondepth = 0;
+int64_t actionlinelimit = kDefaultScriptLineLimit;
+
+// Counts one line of the running action; past the bound the whole action
+// ends. Script files that each run the next several times fan out without
+// end while staying under every depth bound; this stops them too.
+void CountLine() {
+    if (++actionlines <= actionlinelimit) return;
+    throw ScriptRunaway("The script ran more than " +
+                        platform::IntToStr(int32_t(std::min<int64_t>(actionlinelimit, INT32_MAX))) +
+                        " lines in one go and was stopped");
+}
+
 // Whether the file depth bound was met once already in this run of files.
 bool depthboundmet = false;
 
@@ -188,7 +206,30 @@ void ExecuteCommand(std::string_view command, const std::string& arg1, const std
     }
 }
 
+ScriptAction::ScriptAction() {
+    if (actiondepth++ == 0) {
+        actionlines = 0;
+        actionlinelimit = ScriptLineLimit();
+    }
+}
+
+ScriptAction::~ScriptAction() {
+    --actiondepth;
+}
+
+int64_t ScriptLineLimit() {
+    const char* text = std::getenv("QUELMARCH_SCRIPT_LINE_LIMIT");
+    if (text == nullptr) return kDefaultScriptLineLimit;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1) return kDefaultScriptLineLimit;
+    return value;
+}
+
 void RunScriptLine(std::string_view line) {
+    // A line run on its own is an action of its own.
+    const ScriptAction action;
+    CountLine();
     const ScriptTokens t = Tokenize(line);
     ExecuteCommand(t[0], t[1], t[2], t[3], t[4]);
 }
@@ -211,9 +252,10 @@ void RunScriptFile(const std::string& name) {
                               platform::IntToStr(kMaxScriptFileDepth) + " deep");
     }
     const std::string path = platform::JoinPath(platform::ProgramFolder(), "SCRIPTS\\" + name);
-    // A name that would lead out of the game folder is treated as missing.
-    std::optional<std::string> found;
-    if (platform::StaysInside(name)) found = platform::ResolveExisting(path);
+    // A name or a link that would lead out of the game folder is treated as
+    // missing.
+    const std::optional<std::string> found =
+        platform::ResolveInside(platform::ProgramFolder(), "SCRIPTS\\" + name);
     if (!found || !platform::FileExists(*found)) {
         platform::ShowMessage("ERROR: The script file " + path +
                               " is missing or unable to be accessed");
@@ -227,7 +269,7 @@ void RunScriptFile(const std::string& name) {
         std::string line;
         for (;;) {
             ++linenumber;
-            if (!file.ReadLine(line)) break;
+            if (!file.ReadLine(line, kMaxScriptLineLength)) break;
             RunScriptLine(line);
         }
         file.Close();
@@ -242,6 +284,7 @@ void RunScriptFile(const std::string& name) {
 }
 
 void RunStartScript() {
+    const ScriptAction action;
     for (const auto& line : mapdata.startscript) {
         if (line.Empty()) continue;
         RunScriptLine(line.View());

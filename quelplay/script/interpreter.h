@@ -30,8 +30,8 @@ void RunScriptLine(std::string_view line);
 // returns normally in every case.
 void RunScriptFile(const std::string& name);
 
-// Runs every non-empty line of the current map's start-up script in order. It
-// handles no errors. Called at the end of a map entry when line 1 is not empty.
+// Runs every non-empty line of the current map's start-up script in order, as
+// one action. It handles no errors. Called at the end of a map entry when line 1 is not empty.
 void RunStartScript();
 
 // --- The command table --------------------------------------------------------
@@ -55,3 +55,24 @@ inline constexpr int kMaxScriptFileDepth = 32;
 // line can name itself through a variable, which would otherwise nest without
 // end.
 inline constexpr int kMaxCommandDepth = 256;
+
+// --- Bounds of one action ------------------------------------------------------
+// One action (a start-up script, a line run for a key press, with every script
+// file it runs) runs at most ScriptLineLimit() lines; the next line ends the
+// whole action with one error box, and the game goes on. The bound is the
+// setting QUELMARCH_SCRIPT_LINE_LIMIT (a whole number from 1), by default
+// kDefaultScriptLineLimit.
+inline constexpr int64_t kDefaultScriptLineLimit = 1'000'000;
+int64_t ScriptLineLimit();
+// Lines run while one lives (the outermost one) count as one action. A line
+// run without one is an action of its own.
+class ScriptAction {
+public:
+    ScriptAction();
+    ~ScriptAction();
+    ScriptAction(const ScriptAction&) = delete;
+    ScriptAction& operator=(const ScriptAction&) = delete;
+};
+// Longest line read from a script file; a longer line is an error of that
+// file at that line.
+inline constexpr size_t kMaxScriptLineLength = 65536;

@@ -1,6 +1,8 @@
 // Several programs on one folder: each test starts this test program again as
 // a child process in a role below.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -113,6 +115,86 @@ TEST(FolderLock, WaitsForTheOtherProgram) {
         EXPECT_TRUE(fs::exists(dir.Sub("child-releasing")));
     }
     EXPECT_EQ(WaitChild(child), 0);
+}
+
+// Takes the lock and keeps it until the parent is done.
+ChildRole holder_role("folder-holder", [](const std::vector<std::string>& args) {
+    const std::string& folder = args.at(0);
+    platform::FolderLock lock(folder);
+    Touch(folder + "/child-locked");
+    return WaitForFile(folder + "/parent-done") ? 0 : 2;
+});
+
+int waits = 0;
+void CountWait() {
+    ++waits;
+}
+
+// A program that keeps the lock must not freeze the others: they try for the
+// patience, keep their windows painting meanwhile, and then give up saying so.
+TEST(FolderLock, ALockKeptElsewhereMakesTheFolderBusyInsteadOfAWait) {
+    alarm(30);  // a lock that waits without end fails the test instead of hanging it
+    TempDir dir;
+    int child = StartChild("folder-holder", {dir.path()});
+    ASSERT_TRUE(WaitForFile(dir.Sub("child-locked")));
+    platform::FolderLock::SetPatience(300);
+    platform::FolderLock::SetWaitingRoutine(&CountWait);
+    try {
+        platform::FolderLock lock(dir.path());
+        ADD_FAILURE() << "the lock was had while another program held it";
+    } catch (const platform::IoError& e) {
+        EXPECT_NE(std::string(e.what()).find("is busy"), std::string::npos) << e.what();
+    }
+    EXPECT_GE(waits, 2);  // windows painted while it tried
+    EXPECT_FALSE(platform::FolderLock::AnyHeld());
+    Touch(dir.Sub("parent-done"));
+    EXPECT_EQ(WaitChild(child), 0);
+    platform::FolderLock after(dir.path());  // free again once the other lets go
+    alarm(0);
+}
+
+// Runs as another account (nobody) and takes the lock on the folder.
+ChildRole other_account_role("other-account-locker", [](const std::vector<std::string>& args) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 4;
+    try {
+        platform::FolderLock lock(args.at(0));
+    } catch (const platform::IoError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 3;
+    }
+    return 0;
+});
+
+// A second account that may write the shared folder may lock it too, whoever
+// made the lock file and whatever the umask was.
+TEST(FolderLock, EveryAccountThatMayWriteTheFolderMayLockIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "changing the user id needs the superuser";
+    struct Case {
+        const char* name;
+        mode_t folder_mode;
+        bool old_lock_file;  // a lock file of this account made 0644 beforehand
+        int child_result;
+    };
+    const Case cases[] = {
+        {"new lock file, folder anyone may write", 0777, false, 0},
+        {"older lock file of this account is mended", 0777, true, 0},
+        {"folder only its owner may write", 0755, false, 3},
+    };
+    const mode_t old_umask = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ::chmod(dir.path().c_str(), 0755);
+        const std::string data = dir.MakeDir("DATA");
+        ::chmod(data.c_str(), c.folder_mode);
+        if (c.old_lock_file) {
+            Touch(data + "/quelmarch.lck");
+            ::chmod((data + "/quelmarch.lck").c_str(), 0644);
+        }
+        { platform::FolderLock lock(data); }
+        EXPECT_EQ(WaitChild(StartChild("other-account-locker", {data})), c.child_result);
+    }
+    ::umask(old_umask);
 }
 
 // Appends numbered lines; lines of two programs must never mix.

@@ -429,6 +429,33 @@ TEST(ReadBlock, FoldersAndMissingFoldersAreErrors) {
               platform::IoError::PathNotFound);
 }
 
+// Anything but a plain file in a file's place is refused at once: a named pipe
+// would block the open (and every copy waiting on this one's lock), a device
+// could be read without end.
+TEST(ReadBlock, RefusesPipesAndDevicesWithoutWaiting) {
+    alarm(20);  // a blocking open fails the test instead of hanging it
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.Sub("Quelplay.wof").c_str(), 0644), 0);
+    char buf[8];
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    for (const Case& c : {Case{"pipe", dir.Sub("quelplay.WOF")}, Case{"device", "/dev/zero"}}) {
+        SCOPED_TRACE(c.name);
+        try {
+            platform::ReadBlock(c.path, buf, sizeof buf, ShortRead::Fill);
+            ADD_FAILURE() << "read " << c.path;
+        } catch (const platform::IoError& e) {
+            EXPECT_EQ(e.code(), platform::IoError::AccessDenied);
+            EXPECT_NE(std::string(e.what()).find("is not a file"), std::string::npos) << e.what();
+        }
+        platform::TextReader reader;
+        EXPECT_EQ(IoCodeOf([&] { reader.Open(c.path); }), platform::IoError::AccessDenied);
+    }
+    alarm(0);
+}
+
 TEST(WriteBlock, CreatesAndCutsTheFile) {
     TempDir dir;
     dir.MakeDir("Data");
@@ -727,6 +754,19 @@ TEST(FolderLock, MakesTheLockFileAndNestsInOneProgram) {
     platform::FolderLock after(dir.Sub("Data"));
     EXPECT_EQ(IoCodeOf([&] { platform::FolderLock missing(dir.Sub("NOPE")); }),
               platform::IoError::PathNotFound);
+}
+
+// A lock file that is a link is not followed: opening it to write could make
+// or lock a file anywhere the link points.
+TEST(FolderLock, ALinkInPlaceOfTheLockFileIsRefused) {
+    TempDir dir;
+    dir.MakeDir("DATA");
+    const std::string outside = dir.MakeDir("outside") + "/made-through-link";
+    fs::create_symlink(outside, dir.Sub("DATA/quelmarch.lck"));
+    EXPECT_EQ(IoCodeOf([&] { platform::FolderLock lock(dir.Sub("DATA")); }),
+              platform::IoError::AccessDenied);
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(platform::FolderLock::AnyHeld());
 }
 
 }  // namespace

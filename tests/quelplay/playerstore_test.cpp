@@ -263,7 +263,7 @@ TEST_F(Store, AMissingDataFolderIsReportedAtOnce) {
     std::filesystem::remove_all(game.Sub("DATA"));
     EXPECT_FALSE(RefreshPlayerStore());
     EXPECT_FALSE(SavePlayer(1));
-    EXPECT_EQ(FindFreePlayerSlot(), -1);
+    EXPECT_EQ(FindFreePlayerSlot(), kPlayerStoreFailed);
     ASSERT_EQ(boxes.Messages().size(), 3u);
     EXPECT_NE(boxes.Messages()[0].find("DATA"), std::string::npos);
     EXPECT_NE(boxes.Messages()[0].find("missing"), std::string::npos);

@@ -1,4 +1,7 @@
 // The way into the game: the title window's store, sign-in and creation.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -229,7 +232,8 @@ TEST_F(StartUp, CreationWithoutItsWorldLeavesNoPlayerAndCanBeTriedAgain) {
     TypeSignIn("Hopeful", "x");
     newplayer->Show();
     platform::Guarded([] { newplayer->Button1Click(); });
-    EXPECT_EQ(dialogs.Errors().size(), 1u);
+    ASSERT_EQ(dialogs.Errors().size(), 1u);
+    EXPECT_NE(dialogs.Errors()[0].find("Quelplay.wof"), std::string::npos) << dialogs.Errors()[0];
     EXPECT_FALSE(gamefrm->Visible());
     EXPECT_EQ(players[1].name.Get(), "[NONE]");
     EXPECT_EQ(currentplayer, 0);
@@ -253,5 +257,54 @@ TEST_F(StartUp, CreationWithADamagedMonsterFileWritesNoRecord) {
     EXPECT_EQ(FindPlayer("Hopeful"), 1);
     EXPECT_EQ(players[2].name.Get(), "[NONE]");
 }
+
+// Files of the shared folder that are damaged or not files at all: creation
+// stops with one message naming the file, says nothing about room, makes no
+// player, and never waits on the file (a named pipe would block an open).
+struct HostileFile {
+    const char* name;
+    const char* file;  // in the game folder
+    bool pipe;         // a named pipe; else 1000 bytes of zeros
+};
+void PrintTo(const HostileFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CreationWithAHostileFile : public StartedGame,
+                                 public ::testing::WithParamInterface<HostileFile> {};
+
+TEST_P(CreationWithAHostileFile, StopsWithOneMessageNamingTheFile) {
+    alarm(30);  // a blocked open fails the test instead of hanging it
+    const HostileFile& c = GetParam();
+    UseSlots({});
+    std::filesystem::remove(folder.Sub(c.file));
+    if (c.pipe) {
+        ASSERT_EQ(mkfifo(folder.Sub(c.file).c_str(), 0644), 0);
+    } else {
+        quel::test::WriteBytes(folder.Sub(c.file), std::vector<char>(1000, 0));
+    }
+    playerstoreage = {};
+    TypeSignIn("Hopeful", "x");
+    newplayer->Show();
+    platform::Guarded([] { newplayer->Button1Click(); });
+
+    std::vector<std::string> told = dialogs.Messages();
+    for (const std::string& e : dialogs.Errors()) told.push_back(e);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(std::filesystem::path(c.file).filename().string()), std::string::npos)
+        << told[0];
+    EXPECT_EQ(told[0].find("too many people"), std::string::npos);
+    EXPECT_FALSE(gamefrm->Visible());
+    EXPECT_EQ(currentplayer, 0);
+    EXPECT_EQ(FindPlayer("Hopeful"), -1);
+    alarm(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CreationWithAHostileFile,
+                         ::testing::Values(HostileFile{"WorldIsAPipe", "Quelplay.wof", true},
+                                           HostileFile{"MonstersArePipe", "mondb.dat", true},
+                                           HostileFile{"StoreIsAPipe", "DATA/crunch.dat", true},
+                                           HostileFile{"StoreIsShort", "DATA/crunch.dat", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -185,3 +185,40 @@ TEST(DayChangeProcesses, TwoCopiesStartingTogetherChangeTheDayOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files the day change writes lead out of the game folder through links: the
+// files they point at keep every byte, and the player is told.
+TEST_F(DayChangeTest, LinksLeadingOutOfTheGameFolderAreNeitherReadNorWritten) {
+    quel::test::TempDir elsewhere;
+    const std::vector<char> precious(1'100'000, 'p');
+    quel::test::WriteBytes(elsewhere.Sub("store"), precious);
+    quel::test::WriteText(elsewhere.Sub("news"), "kept\r\n");
+    std::filesystem::remove(folder.Sub("DATA/crunch.dat"));
+    std::filesystem::create_symlink(elsewhere.Sub("store"), folder.Sub("DATA/crunch.dat"));
+    quel::test::WriteText(folder.Sub("DATA/NEWS.TXT"), "old news\r\n");
+    AgeFile(folder.Sub("DATA/NEWS.TXT"), -2);
+    std::filesystem::create_symlink(elsewhere.Sub("news"), folder.Sub("DATA/YNEWS.TXT"));
+
+    DayChange();
+
+    EXPECT_EQ(quel::test::ReadBytes(elsewhere.Sub("store")), precious);
+    EXPECT_EQ(platform::ReadTextLines(elsewhere.Sub("news")), std::vector<std::string>{"kept"});
+    const auto messages = dialogs.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages[0].find("outside the game folder"), std::string::npos) << messages[0];
+}
+
+// A news file that leads out is not appended to.
+TEST_F(DayChangeTest, NewsLeadingOutOfTheGameFolderIsNotWritten) {
+    quel::test::TempDir elsewhere;
+    quel::test::WriteText(elsewhere.Sub("news"), "kept\r\n");
+    std::filesystem::create_symlink(elsewhere.Sub("news"), folder.Sub("DATA/NEWS.TXT"));
+    WriteNews("A dragon was seen");
+    EXPECT_EQ(platform::ReadTextLines(elsewhere.Sub("news")), std::vector<std::string>{"kept"});
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{"Error (WRITENEWS): NEWS failed to be updated"});
+}
+
+}  // namespace

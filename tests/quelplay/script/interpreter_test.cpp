@@ -358,6 +358,57 @@ TEST_F(InterpreterTest, AFileRunningItselfTwiceStopsTheAction) {
     EXPECT_EQ(ran, std::vector<std::string>{"once"});
 }
 
+// Files that each run the next one several times stay under every depth bound
+// and would run 10^24 lines: the action stops at the line bound with one box,
+// and the next action runs normally.
+TEST_F(InterpreterTest, FanOutStopsAtTheLineBoundOfOneAction) {
+    setenv("QUELMARCH_SCRIPT_LINE_LIMIT", "5000", 1);
+    for (int i = 1; i <= 24; ++i) {
+        std::string text;
+        for (int line = 0; line < 10; ++line) text += "EXTERNAL f" + std::to_string(i + 1) + "\r\n";
+        WriteScript("f" + std::to_string(i), text);
+    }
+    WriteScript("f25", "MSG deep\r\n");
+    mapdata.startscript[1] = "EXTERNAL f1";
+    platform::Guarded(RunStartScript);
+    EXPECT_LT(ran.size(), 5000u);  // some lines reach the bottom, most never run
+    EXPECT_TRUE(dialogs.Messages().empty());
+    ASSERT_EQ(dialogs.Errors().size(), 1u);
+    EXPECT_NE(dialogs.Errors()[0].find("more than 5000 lines"), std::string::npos);
+
+    // A start script of several lines is one action: their lines add up.
+    ran.clear();
+    platform::DialogScript second;
+    setenv("QUELMARCH_SCRIPT_LINE_LIMIT", "3", 1);
+    for (int i = 1; i <= 4; ++i) mapdata.startscript[i] = "MSG " + std::to_string(i);
+    platform::Guarded(RunStartScript);
+    EXPECT_EQ(ran, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(second.Errors().size(), 1u);
+
+    // The next action starts afresh.
+    ran.clear();
+    unsetenv("QUELMARCH_SCRIPT_LINE_LIMIT");
+    EXPECT_EQ(ScriptLineLimit(), kDefaultScriptLineLimit);
+    platform::Guarded(RunStartScript);
+    EXPECT_EQ(ran, (std::vector<std::string>{"1", "2", "3", "4"}));
+}
+
+// A script line is read up to a bound; a longer one is the file's error at
+// that line, and its text reaches no box.
+TEST_F(InterpreterTest, AHugeLineIsAnErrorOfItsFile) {
+    const std::string huge = "IF " + std::string(1'000'000, 'A');
+    WriteScript("huge", "MSG before\r\n" + huge + "\r\nMSG after\r\n");
+    WriteScript("fits", "MSG " + std::string(kMaxScriptLineLength - 4, 'B') + "\r\n");
+    RunScriptLine("EXTERNAL huge");
+    RunScriptLine("EXTERNAL fits");
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[0], "before");
+    EXPECT_EQ(ran[1].size(), kMaxScriptLineLength - 4);
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{"The External Script File: " + ScriptPath("huge") +
+                                       ", has an error at line 2, please check!"});
+}
+
 TEST_F(InterpreterTest, FileNameIgnoresCaseOfLetters) {
     WriteScript("Intro.TXT", "MSG found\r\n");
     RunScriptLine("EXTERNAL intro.txt");

@@ -1,0 +1,124 @@
+#include "platform/blockio.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/fileaccess.h"
+#include "platform/filefinding.h"
+
+namespace platform {
+
+namespace {
+
+std::string UniqueSuffix() {
+    static std::atomic<uint32_t> counter{0};
+    uint64_t mix = static_cast<uint64_t>(NowNanos()) ^ (static_cast<uint64_t>(::getpid()) << 20) ^
+                   (static_cast<uint64_t>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
+    char text[17];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(mix ^ (mix >> 32)));
+    return text;
+}
+
+}  // namespace
+
+size_t ReadBlock(std::string_view path, void* buffer, size_t size, ShortRead rule) {
+    std::string p = ForReading(path);
+    int fd = OpenForReading(p);
+    char* out = static_cast<char*>(buffer);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::read(fd, out + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            ThrowErrno(err, p);
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (done < size && rule == ShortRead::Fail) throw IoError(IoError::ReadBeyondEnd, p);
+    return done;
+}
+
+void WriteBlock(std::string_view path, const void* data, size_t size) {
+    std::string p = ResolveForWrite(path);
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw IoError(OpenErrorCode(errno, p), p);
+    if (int err = WriteAll(fd, data, size)) {
+        ::close(fd);
+        ThrowErrno(err, p);
+    }
+    if (::close(fd) != 0) ThrowErrno(errno, p);
+}
+
+void ReplaceFile(std::string_view path, const void* data, size_t size, bool flush_to_disk) {
+    std::string target = ResolveForWrite(path);
+    // A link is followed, so the file it names is replaced and the link stays.
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    const size_t slash = target.rfind('/');
+    const std::string folder_prefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
+
+    struct stat old {};
+    const bool had_old = StatPath(target, old);
+    if (had_old && S_ISDIR(old.st_mode)) throw IoError(IoError::AccessDenied, target);
+
+    // The new content goes to a file of its own in the same folder, so the
+    // rename below is one step on one file system.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = folder_prefix + name + "." + UniqueSuffix() + ".tmp";
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 100))
+            throw IoError(OpenErrorCode(errno, target), target);
+    }
+    auto fail = [&](int err) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        ThrowErrno(err, target);
+    };
+    if (had_old) ::fchmod(fd, old.st_mode & 07777);
+    if (int err = WriteAll(fd, data, size)) fail(err);
+    if (flush_to_disk && ::fdatasync(fd) != 0) fail(errno);
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) fail(errno);
+
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        throw IoError(IoError::CodeFromErrno(err), target,
+                      "Cannot save " + target +
+                          ": the folder refused to let the new file replace the old one (" +
+                          std::strerror(err) + "); the old file is unchanged");
+    }
+    if (flush_to_disk) {
+        // The rename itself lasts only once the folder is on disk too.
+        int dir = ::open(folder_prefix.empty() ? "." : folder_prefix.c_str(),
+                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+}
+
+}  // namespace platform

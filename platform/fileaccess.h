@@ -1,0 +1,32 @@
+// Opening files, shared by the file routines of the platform layer (not for
+// the programs): errors in the classic codes and the one way files are opened
+// for reading.
+#pragma once
+
+#include <sys/stat.h>
+#include <time.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+int64_t NanosOf(const timespec& ts);
+int64_t NowNanos();
+bool StatPath(const std::string& path, struct stat& st);
+bool IsFolderExact(const std::string& path);
+// The classic code of a failed open: a missing folder is "Path not found".
+int OpenErrorCode(int err, const std::string& path);
+[[noreturn]] void ThrowErrno(int err, const std::string& path);
+// The path to open for reading: the existing match, else the path as given so
+// the open reports the right error.
+std::string ForReading(std::string_view path);
+// Opens path for reading; throws IoError when it cannot be opened or is not a
+// regular file (a folder, a named pipe, a device).
+int OpenForReading(const std::string& path);
+// Writes everything or returns the errno of the failure (0 on success).
+int WriteAll(int fd, const void* data, size_t size);
+
+}  // namespace platform

@@ -1,0 +1,274 @@
+#include "platform/filefinding.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/fileaccess.h"
+#include "platform/filenames.h"
+#include "platform/text.h"
+
+namespace platform {
+
+namespace {
+
+std::string Fold(std::string_view name) {
+    return UpperCase(name);
+}
+
+// --- Case-insensitive lookup --------------------------------------------------
+
+// The names of one folder, keyed by their folded form. The index is trusted
+// while the folder's modification time is unchanged; right after a change the
+// time may not yet tell a second change apart (coarse clocks of some file
+// systems), so a young index is read again before a miss is believed.
+struct FolderIndex {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    int64_t mtime_ns = 0;
+    int64_t built_ns = 0;
+    std::unordered_map<std::string, std::vector<std::string>> names;
+    bool ambiguity_noted = false;
+
+    bool Trusted() const { return built_ns - mtime_ns > 2'000'000'000LL; }
+};
+
+std::mutex g_index_mutex;
+std::unordered_map<std::string, FolderIndex> g_indexes;
+
+bool BuildIndex(const std::string& folder, const struct stat& st, FolderIndex& index) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return false;
+    index.names.clear();
+    index.dev = st.st_dev;
+    index.ino = st.st_ino;
+    index.mtime_ns = NanosOf(st.st_mtim);
+    index.built_ns = NowNanos();
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        index.names[Fold(name)].push_back(std::move(name));
+    }
+    closedir(dir);
+    for (auto& [key, list] : index.names) std::sort(list.begin(), list.end());
+    return true;
+}
+
+// The index of folder, read anew when the folder changed (or, with fresh, when
+// it is too young to be trusted). nullptr when the folder cannot be listed.
+FolderIndex* IndexOf(const std::string& folder, bool fresh) {
+    struct stat st {};
+    if (!StatPath(folder, st) || !S_ISDIR(st.st_mode)) return nullptr;
+    auto it = g_indexes.find(folder);
+    if (it != g_indexes.end()) {
+        FolderIndex& index = it->second;
+        bool same = index.dev == st.st_dev && index.ino == st.st_ino &&
+                    index.mtime_ns == NanosOf(st.st_mtim);
+        if (same && !(fresh && !index.Trusted())) return &index;
+        bool noted = index.ambiguity_noted;
+        if (!BuildIndex(folder, st, index)) {
+            g_indexes.erase(it);
+            return nullptr;
+        }
+        index.ambiguity_noted = noted;
+        return &index;
+    }
+    FolderIndex index;
+    if (!BuildIndex(folder, st, index)) return nullptr;
+    return &g_indexes.emplace(folder, std::move(index)).first->second;
+}
+
+std::string Append(const std::string& base, const std::string& name) {
+    if (base.empty()) return name;
+    if (base.back() == '/') return base + name;
+    return base + "/" + name;
+}
+
+std::optional<std::string> ResolveWalk(const std::string& path, bool fresh) {
+    std::string out = !path.empty() && path[0] == '/' ? "/" : "";
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t end = path.find('/', pos);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(pos, end - pos);
+        pos = end + 1;
+        if (part.empty()) continue;
+        if (part == "." || part == "..") {
+            out = Append(out, part);
+            continue;
+        }
+        FolderIndex* index = IndexOf(out.empty() ? "." : out, fresh);
+        if (!index) {
+            // A folder that may be entered but not listed: only the exact name.
+            out = Append(out, part);
+            continue;
+        }
+        auto found = index->names.find(Fold(part));
+        if (found == index->names.end()) return std::nullopt;
+        const std::vector<std::string>& list = found->second;
+        std::string chosen = list.front();
+        if (std::find(list.begin(), list.end(), part) != list.end()) chosen = part;
+        if (list.size() > 1 && !index->ambiguity_noted) {
+            index->ambiguity_noted = true;
+            std::cerr << "Note: folder \"" << (out.empty() ? "." : out)
+                      << "\" holds several names that differ only in case (";
+            for (size_t i = 0; i < list.size(); ++i) std::cerr << (i ? ", " : "") << list[i];
+            std::cerr << "); \"" << chosen << "\" is used for \"" << part << "\"\n";
+        }
+        out = Append(out, chosen);
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
+// Renames without replacing an existing target, as renames on the original
+// platform do (the day change and the mail rely on a rename failing then).
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+    // A file system without that flag (some network ones): a hard link cannot
+    // replace either.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+// --- Finding files ------------------------------------------------------------------
+
+std::optional<std::string> ResolveExisting(std::string_view path) {
+    std::string p = ToNativeSeparators(path);
+    if (p.empty()) return std::nullopt;
+    struct stat st {};
+    if (StatPath(p, st)) return p;
+    std::lock_guard lock(g_index_mutex);
+    for (bool fresh : {false, true}) {
+        auto found = ResolveWalk(p, fresh);
+        if (found && StatPath(*found, st)) return found;
+    }
+    return std::nullopt;
+}
+
+std::string ResolveForWrite(std::string_view path) {
+    std::string p = ToNativeSeparators(path);
+    if (auto found = ResolveExisting(p)) return *found;
+    size_t slash = p.rfind('/');
+    if (slash == std::string::npos || slash == 0) return p;
+    std::string folder = p.substr(0, slash);
+    auto found = ResolveExisting(folder);
+    return (found ? *found : folder) + p.substr(slash);
+}
+
+namespace {
+
+// The real path of path, links and dots resolved; nothing when it cannot be
+// examined.
+std::optional<std::string> RealPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return std::nullopt;
+    std::string result(real);
+    std::free(real);
+    return result;
+}
+
+bool Within(const std::string& root, const std::string& path) {
+    if (path == root) return true;
+    if (root == "/") return true;
+    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+           path[root.size()] == '/';
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name) {
+    if (name.empty() || !StaysInside(name)) return std::nullopt;
+    const std::string target = ResolveForWrite(JoinPath(folder, name));
+    auto root = RealPath(ToNativeSeparators(folder));
+    if (!root) return std::nullopt;
+    // An existing name is checked where its links lead; a new one where its
+    // nearest existing folder leads, since that is where it would be written.
+    std::string probe = target;
+    struct stat st {};
+    while (::lstat(probe.c_str(), &st) != 0) {
+        const size_t slash = probe.rfind('/');
+        if (slash == std::string::npos || slash == 0) return std::nullopt;
+        probe.erase(slash);
+    }
+    auto real = RealPath(probe);
+    if (!real || !Within(*root, *real)) {
+        // A dangling link cannot be followed: it counts as outside.
+        return std::nullopt;
+    }
+    return target;
+}
+
+bool FileExists(std::string_view path) {
+    // The path as given is what is found nearly always: one look settles it.
+    struct stat st {};
+    const std::string p = ToNativeSeparators(path);
+    if (!p.empty() && StatPath(p, st)) return S_ISREG(st.st_mode);
+    auto found = ResolveExisting(p);
+    return found && StatPath(*found, st) && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(std::string_view path) {
+    auto found = ResolveExisting(path);
+    return found && IsFolderExact(*found);
+}
+
+bool NameIsAbsent(std::string_view path) {
+    struct stat st {};
+    const std::string p = ToNativeSeparators(path);
+    return ::lstat(p.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+bool IsReadOnlyFile(std::string_view path) {
+    struct stat st {};
+    const std::string p = ToNativeSeparators(path);
+    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(p.c_str(), W_OK) != 0;
+}
+
+bool DeleteFile(std::string_view path) {
+    auto found = ResolveExisting(path);
+    return found && ::unlink(found->c_str()) == 0;
+}
+
+bool RenameFile(std::string_view from, std::string_view to) {
+    auto source = ResolveExisting(from);
+    if (!source) return false;
+    std::string target = ResolveForWrite(to);
+    struct stat a {
+    }, b{};
+    if (StatPath(*source, a) && StatPath(target, b) && a.st_dev == b.st_dev &&
+        a.st_ino == b.st_ino) {
+        // Only the case of the letters changes: keep the folder, take the new name.
+        std::string given = ToNativeSeparators(to);
+        size_t slash = given.rfind('/');
+        std::string name = slash == std::string::npos ? given : given.substr(slash + 1);
+        std::string folder = FolderPart(*source);
+        target = folder.empty() ? name : Append(folder, name);
+        if (target == *source) return true;
+        return ::rename(source->c_str(), target.c_str()) == 0;
+    }
+    return RenameNoReplace(*source, target);
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// Finding existing files whatever the case of their letters, through a cached
+// index of each folder, and what the programs ask about files that exist.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// --- Finding files ----------------------------------------------------------
+// Every routine below that takes a path finds an existing file or folder
+// whatever the case of its letters; callers need not resolve first.
+// The existing path that matches path when letters are compared without regard
+// to case, folder by folder; an exact match is preferred. Uses a cached index
+// of each folder that is refreshed when the folder changes.
+std::optional<std::string> ResolveExisting(std::string_view path);
+// The path to write to: the existing file when one matches, otherwise path with
+// its folder part resolved and its own name as given.
+std::string ResolveForWrite(std::string_view path);
+// A name read from a file, a script or a player (a map, world, picture, script,
+// music or mail file) resolved inside folder, or nothing: an empty or absolute
+// name, a ".." part, or a real path (links followed) that leads outside the
+// real folder gives std::nullopt, which callers treat as a missing file. An
+// existing file is found whatever its letter case; a name that does not exist
+// yet resolves to where it would be written, its folder part checked the same.
+std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name);
+bool FileExists(std::string_view path);       // a regular file
+bool DirectoryExists(std::string_view path);  // a folder
+// True only when nothing at all stands under this exact name (no file, folder
+// or link, dangling or not). A name that is there but cannot be examined (a
+// link to an unmounted share, a file system error) is not absent.
+bool NameIsAbsent(std::string_view path);
+// True when path is an existing regular file that may not be written: it has
+// no write permission bit at all, or this user may not write it. A replace by
+// rename would otherwise overwrite what a plain write would refuse.
+bool IsReadOnlyFile(std::string_view path);
+bool DeleteFile(std::string_view path);
+// Never replaces an existing file (false then), as on the original platform;
+// a change of letter case only is allowed.
+bool RenameFile(std::string_view from, std::string_view to);
+
+}  // namespace platform

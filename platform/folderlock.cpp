@@ -1,0 +1,252 @@
+#include "platform/folderlock.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "platform/fileaccess.h"
+#include "platform/filenames.h"
+
+namespace platform {
+
+namespace {
+// Locks of this process by lock file. POSIX record locks belong to the process
+// and closing any descriptor of the file drops them all, so a second FolderLock
+// on the same folder in one program shares the first one's descriptor.
+struct HeldLock {
+    int fd = -1;
+    int count = 0;
+};
+std::mutex g_lock_mutex;
+std::map<std::string, HeldLock> g_held_locks;
+std::map<int, std::string> g_lock_names;
+
+std::atomic<int> g_patience_ms{FolderLock::kDefaultPatienceMs};
+void (*g_waiting_routine)() = nullptr;
+void (*g_released_routine)() = nullptr;
+
+// A blocked wait for the lock is cut into slices this long; the waiting
+// routine runs between them.
+constexpr long kSliceMs = 100;
+
+// The signal that ends a slice. Its handler does nothing: its coming makes
+// the blocked fcntl return EINTR, which is all it is for.
+const int kSliceSignal = SIGRTMIN + 3;
+
+void NoteSliceEnd(int) {}
+
+// A timer that sends kSliceSignal to this thread alone.
+class SliceTimer {
+public:
+    SliceTimer() {
+        static const bool handled = [] {
+            struct sigaction action {};
+            action.sa_handler = &NoteSliceEnd;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = 0;  // no SA_RESTART: the wait must be cut short
+            return ::sigaction(kSliceSignal, &action, nullptr) == 0;
+        }();
+        sigevent event{};
+        event.sigev_notify = SIGEV_THREAD_ID;
+        event.sigev_signo = kSliceSignal;
+        event._sigev_un._tid = static_cast<pid_t>(::syscall(SYS_gettid));
+        ok_ = handled && ::timer_create(CLOCK_MONOTONIC, &event, &timer_) == 0;
+    }
+    ~SliceTimer() {
+        if (ok_) ::timer_delete(timer_);
+    }
+    SliceTimer(const SliceTimer&) = delete;
+    SliceTimer& operator=(const SliceTimer&) = delete;
+    bool ok() const { return ok_; }
+    void Arm(long milliseconds) {
+        itimerspec spec{};
+        spec.it_value.tv_sec = milliseconds / 1000;
+        spec.it_value.tv_nsec = (milliseconds % 1000) * 1000000L;
+        ::timer_settime(timer_, 0, &spec, nullptr);
+    }
+    void Disarm() { Arm(0); }
+
+private:
+    timer_t timer_{};
+    bool ok_ = false;
+};
+
+// The mode of a new lock file: whoever may write the folder may lock.
+mode_t LockFileMode(const struct stat& folder) {
+    mode_t mode = S_IRUSR | S_IWUSR;
+    if (folder.st_mode & S_IWGRP) mode |= S_IRGRP | S_IWGRP;
+    if (folder.st_mode & S_IWOTH) mode |= S_IROTH | S_IWOTH;
+    return mode;
+}
+
+// Opens (or makes) the lock file. Links and anything but a plain file are
+// refused: opening a link for writing could create or lock a file anywhere,
+// and a named pipe would block.
+int OpenLockFile(const std::string& path, const std::string& folder) {
+    struct stat dir {};
+    if (!StatPath(folder, dir)) throw IoError(OpenErrorCode(errno, path), path);
+    const mode_t mode = LockFileMode(dir);
+    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        fd = ::open(path.c_str(), flags);
+        if (fd >= 0 || errno != ENOENT || attempt > 10) break;
+        fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, mode);
+        if (fd >= 0) {
+            ::fchmod(fd, mode);  // the umask must not take the group's right away
+            break;
+        }
+        if (errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ELOOP) {
+            throw IoError(IoError::AccessDenied, path,
+                          "The lock file " + path + " is a link; it was not used");
+        }
+        throw IoError(OpenErrorCode(err, path), path);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw IoError(IoError::AccessDenied, path,
+                      "The lock file " + path + " is not a plain file; it was not used");
+    }
+    if (st.st_uid == ::geteuid() && (st.st_mode & mode) != mode) {
+        ::fchmod(fd, (st.st_mode & 07777) | mode);
+    }
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+FolderLock::FolderLock(std::string_view folder) {
+    std::string dir = ForReading(folder);
+    std::string lock_path = JoinPath(dir, kLockFileName);
+    char* real = ::realpath(dir.c_str(), nullptr);
+    if (!real) throw IoError(OpenErrorCode(errno, lock_path), lock_path);
+    const std::string real_dir = real;
+    std::string key = JoinPath(real, kLockFileName);
+    std::free(real);
+
+    {
+        std::lock_guard guard(g_lock_mutex);
+        auto held = g_held_locks.find(key);
+        if (held != g_held_locks.end()) {
+            ++held->second.count;
+            fd_ = held->second.fd;
+            return;
+        }
+    }
+    const int fd = OpenLockFile(key, real_dir);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    // First one try that does not wait; then waits in slices, each cut short
+    // by a timer, so the kernel hands the lock over as soon as it is free
+    // (tries at intervals would lose it again and again to a busy copy) and
+    // yet no wait outlasts the patience.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience());
+    std::unique_ptr<SliceTimer> timer;
+    int command = F_SETLK;
+    while (::fcntl(fd, command, &fl) != 0) {
+        const int err = errno;
+        if (timer) timer->Disarm();
+        if (err != EINTR && err != EAGAIN && err != EACCES) {
+            ::close(fd);
+            ThrowErrno(err, lock_path);
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            ::close(fd);
+            throw IoError(IoError::AccessDenied, lock_path,
+                          "The shared folder " + dir +
+                              " is busy: another copy of the game has kept it locked for "
+                              "several seconds. Nothing was saved; please try again");
+        }
+        if (g_waiting_routine) g_waiting_routine();
+        if (!timer) timer = std::make_unique<SliceTimer>();
+        const long left = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
+        if (timer->ok()) {
+            command = F_SETLKW;
+            timer->Arm(std::max(1L, std::min(kSliceMs, left)));
+        } else {
+            Sleep(static_cast<int>(std::min(20L, left)));  // no timer: tries at intervals
+        }
+    }
+    if (timer) timer->Disarm();
+    std::lock_guard guard(g_lock_mutex);
+    g_held_locks[key] = HeldLock{fd, 1};
+    g_lock_names[fd] = key;
+    fd_ = fd;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ < 0) return;
+    bool last = false;
+    {
+        std::lock_guard guard(g_lock_mutex);
+        auto name = g_lock_names.find(fd_);
+        if (name == g_lock_names.end()) return;
+        HeldLock& held = g_held_locks[name->second];
+        if (--held.count > 0) return;
+        struct flock fl {};
+        fl.l_type = F_UNLCK;
+        fl.l_whence = SEEK_SET;
+        ::fcntl(fd_, F_SETLK, &fl);
+        ::close(fd_);
+        g_held_locks.erase(name->second);
+        g_lock_names.erase(name);
+        last = g_held_locks.empty();
+    }
+    if (last && g_released_routine) {
+        // A destructor lets nothing out, even while an error unwinds.
+        try {
+            g_released_routine();
+        } catch (...) {
+        }
+    }
+}
+
+void FolderLock::SetPatience(int milliseconds) {
+    g_patience_ms = milliseconds;
+}
+
+int FolderLock::Patience() {
+    return g_patience_ms;
+}
+
+void FolderLock::SetWaitingRoutine(void (*routine)()) {
+    g_waiting_routine = routine;
+}
+
+bool FolderLock::AnyHeld() {
+    std::lock_guard guard(g_lock_mutex);
+    return !g_held_locks.empty();
+}
+
+void FolderLock::SetReleasedRoutine(void (*routine)()) {
+    g_released_routine = routine;
+}
+
+}  // namespace platform

@@ -1,0 +1,138 @@
+#include "platform/textfiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/blockio.h"
+#include "platform/errors.h"
+#include "platform/fileaccess.h"
+#include "platform/filefinding.h"
+
+namespace platform {
+
+struct TextReader::Impl {
+    int fd = -1;
+    std::string path;
+    std::string buffer;
+    size_t pos = 0;
+    bool eof = false;
+
+    [[noreturn]] void TooLong(size_t max_length) const {
+        throw IoError(
+            IoError::Other, path,
+            "A line of " + path + " is longer than " + std::to_string(max_length) + " characters");
+    }
+
+    // True when unread bytes are at hand.
+    bool Fill() {
+        if (pos < buffer.size()) return true;
+        if (eof) return false;
+        buffer.resize(65536);
+        pos = 0;
+        for (;;) {
+            ssize_t n = ::read(fd, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                int err = errno;
+                buffer.clear();
+                ThrowErrno(err, path);
+            }
+            buffer.resize(static_cast<size_t>(n));
+            if (n == 0) eof = true;
+            return n > 0;
+        }
+    }
+};
+
+TextReader::TextReader() : impl_(std::make_unique<Impl>()) {}
+TextReader::~TextReader() {
+    Close();
+}
+
+void TextReader::Open(std::string_view path) {
+    Close();
+    std::string p = ForReading(path);
+    impl_->fd = OpenForReading(p);
+    impl_->path = p;
+    impl_->buffer.clear();
+    impl_->pos = 0;
+    impl_->eof = false;
+}
+
+bool TextReader::IsOpen() const {
+    return impl_->fd >= 0;
+}
+
+bool TextReader::ReadLine(std::string& line, size_t max_length) {
+    if (impl_->fd < 0) throw IoError(IoError::FileNotOpen, impl_->path);
+    line.clear();
+    bool any = false;
+    while (impl_->Fill()) {
+        const std::string& buf = impl_->buffer;
+        size_t nl = buf.find('\n', impl_->pos);
+        if (nl != std::string::npos) {
+            line.append(buf, impl_->pos, nl - impl_->pos);
+            impl_->pos = nl + 1;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.size() > max_length) impl_->TooLong(max_length);
+            return true;
+        }
+        line.append(buf, impl_->pos, std::string::npos);
+        impl_->pos = buf.size();
+        any = true;
+        // One byte more than the bound may be the CR of a line that fits.
+        if (max_length != std::string::npos && line.size() > max_length + 1) {
+            impl_->TooLong(max_length);
+        }
+    }
+    return any;
+}
+
+bool TextReader::AtEnd() {
+    if (impl_->fd < 0) return true;
+    return !impl_->Fill();
+}
+
+void TextReader::Close() {
+    if (impl_->fd >= 0) ::close(impl_->fd);
+    impl_->fd = -1;
+    impl_->buffer.clear();
+    impl_->pos = 0;
+    impl_->eof = false;
+}
+
+std::vector<std::string> ReadTextLines(std::string_view path) {
+    TextReader reader;
+    reader.Open(path);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.ReadLine(line)) lines.push_back(line);
+    return lines;
+}
+
+void AppendTextLine(std::string_view path, std::string_view line) {
+    std::string p = ResolveForWrite(path);
+    int fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) throw IoError(OpenErrorCode(errno, p), p);
+    // One write, so lines appended by several programs at once do not mix.
+    std::string text(line);
+    text += "\r\n";
+    if (int err = WriteAll(fd, text.data(), text.size())) {
+        ::close(fd);
+        ThrowErrno(err, p);
+    }
+    if (::close(fd) != 0) ThrowErrno(errno, p);
+}
+
+void WriteTextLines(std::string_view path, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    ReplaceFile(path, text.data(), text.size(), false);
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// Text files of lines: Windows-1252 bytes, CR LF written, CR LF or LF read.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Opens a text file for reading line by line; it stays open until destroyed.
+class TextReader {
+public:
+    TextReader();
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+    // Throws IoError when the file cannot be opened.
+    void Open(std::string_view path);
+    bool IsOpen() const;
+    // Next line without its line end; false at the end of the file. A line
+    // longer than max_length (its CR not counted) throws IoError and is not
+    // read further, so a huge line costs neither the time nor the memory.
+    bool ReadLine(std::string& line, size_t max_length = std::string::npos);
+    bool AtEnd();
+    void Close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+std::vector<std::string> ReadTextLines(std::string_view path);  // throws IoError
+// Appends one line and CR LF, creating the file when missing. Throws IoError.
+void AppendTextLine(std::string_view path, std::string_view line);
+// Writes the file anew with these lines, each ended by CR LF. Throws IoError.
+void WriteTextLines(std::string_view path, const std::vector<std::string>& lines);
+
+}  // namespace platform
