@@ -169,7 +169,7 @@ void DrawTile(int32_t x, int32_t y) {
 
 void EnterMap() {
     TPlayerRecord& p = players[currentplayer];
-    LoadMap(platform::JoinPath(GetProgramFolder(), p.currentmap.Get() + ".QVX"));
+    LoadMapNamed(p.currentmap.Get() + ".QVX");
     const std::string picture = platform::JoinPath(GetProgramFolder(), p.picture.Get());
     GameWindow()->playerimg->LoadFromFile(platform::ResolveExisting(picture).value_or(picture));
     RenderScreen();

@@ -28,19 +28,27 @@ void PutPlayerBack() {
 }  // namespace
 
 void LoadMap(const std::string& path) {
+    LoadMapFound(path, platform::ResolveExisting(path));
+}
+
+void LoadMapNamed(const std::string& name) {
+    const std::string folder = GetProgramFolder();
+    LoadMapFound(platform::JoinPath(folder, name), platform::ResolveInside(folder, name));
+}
+
+void LoadMapFound(const std::string& path, const std::optional<std::string>& found) {
     for (auto& column : monstergrid) {
         for (TMonster& monster : column) monster.monstername.Clear();
     }
     attackmode = false;
 
-    const auto found = platform::ResolveExisting(path);
     if (!found || !platform::FileExists(*found)) {
         platform::ShowMessage("Map " + path + " not found. Cannot go to linked map");
         PutPlayerBack();
         return;
     }
     try {
-        LoadMapFile(path, mapdata);
+        LoadMapFile(*found, mapdata);
         // Only the file name counts: a map's world lies in the game folder,
         // wherever the map was made.
         const std::string world = platform::FileNamePart(mapdata.objectfile.View());
