@@ -65,8 +65,12 @@ std::unique_ptr<TMapRecord> MainMap() {
     Put(*map, 15, 8, "Gold");
     Put(*map, 9, 13, "Gold");
     Put(*map, 11, 11, "Signpost");
+    // The inn is the cottage: its door below it, its sign beside.
+    Put(*map, 4, 15, "Door", "SCREEN inn");
+    Put(*map, 6, 15, "Inn Sign");
     map->defaultx = 10;
     map->defaulty = 12;
+    map->startscript[1] = "MUSIC green";
     return map;
 }
 
@@ -75,6 +79,7 @@ std::unique_ptr<TMapRecord> MainMap() {
 const std::vector<MapSpec>& Maps() {
     static const std::vector<MapSpec> maps = {
         {"main", MainMap},
+        {"inn", InnMap},
     };
     return maps;
 }

@@ -72,6 +72,20 @@ const std::vector<ObjectSpec>& Objects() {
             s.data = "MSG \"North: the pond. South: the road out.\" 14";
             return s;
         }(),
+        Ground("Floor", "\\tiles\\floor.bmp"),         // 11: the inn's ground
+        Item("SWORD", "\\tiles\\sword.bmp", true, 4),  // 12: sold at the inn
+        [] {                                           // 13: bumping it calls the keeper
+            ObjectSpec s = Wall("Counter", "\\tiles\\counter.bmp");
+            s.data = "EXTERNAL innkeeper.txt";
+            return s;
+        }(),
+        Ground("Door", "\\tiles\\door.bmp"),  // 14: its squares say where it leads
+        [] {                                  // 15
+            ObjectSpec s = Scenery("Inn Sign", "\\tiles\\sign.bmp", false);
+            s.sign = true;
+            s.data = "TALK \"The Boar and Lantern: ale, beds and blades\"";
+            return s;
+        }(),
     };
     return objects;
 }
