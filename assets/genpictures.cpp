@@ -1181,6 +1181,80 @@ void JettyTile() {
     SaveGame(img, "tiles/jetty.bmp");
 }
 
+// Wooden floor boards of the inn.
+void FloorTile() {
+    QImage img = Blank(30, 30, QColor(120, 80, 45));
+    QPainter p(&img);
+    QRandomGenerator rng(1301);
+    for (int row = 0; row < 3; ++row) {
+        const int shade = 110 + int(rng.bounded(30));
+        p.fillRect(QRect(0, row * 10, 30, 9), QColor(shade + 20, shade - 20, shade - 60));
+        p.setPen(QColor(70, 44, 20));
+        p.drawLine(0, row * 10 + 9, 29, row * 10 + 9);
+        const int joint = 5 + int(rng.bounded(20));
+        p.drawLine(joint, row * 10, joint, row * 10 + 8);
+    }
+    p.end();
+    Grain(img, 5, 1302);
+    SaveGame(img, "tiles/floor.bmp");
+}
+
+// The inn's counter: dark polished wood with a mug on it.
+void CounterTile() {
+    QImage img = Blank(30, 30, QColor(70, 40, 20));
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 0, 30);
+    g.setColorAt(0, QColor(150, 95, 50));
+    g.setColorAt(0.3, QColor(100, 60, 30));
+    g.setColorAt(1, QColor(60, 34, 16));
+    p.fillRect(img.rect(), g);
+    p.setPen(QColor(40, 22, 10));
+    for (int x : {9, 20}) p.drawLine(x, 12, x, 29);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 90, 100), 1));
+    p.setBrush(QColor(200, 200, 210));
+    p.drawRoundedRect(QRectF(11, 2, 8, 9), 1, 1);
+    p.setBrush(QColor(240, 235, 200));
+    p.drawRect(QRectF(11, 2, 8, 2));
+    p.end();
+    SaveGame(img, "tiles/counter.bmp");
+}
+
+// A sword lying on the ground, keyed.
+void SwordTile() {
+    QImage img = Canvas(30, 30);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 70), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9, 21), QPointF(25, 5));
+    p.setPen(QPen(QColor(215, 220, 230), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9, 21), QPointF(25, 5));
+    p.setPen(QPen(QColor(170, 130, 40), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(6, 16), QPointF(14, 24));
+    p.setPen(QPen(QColor(90, 50, 20), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9, 21), QPointF(4, 26));
+    p.end();
+    SaveGame(Flatten(img), "tiles/sword.bmp");
+}
+
+// A wooden door with iron bands.
+void DoorTile() {
+    QImage img = Blank(30, 30, QColor(60, 56, 52));
+    QPainter p(&img);
+    p.fillRect(QRect(4, 2, 22, 28), QColor(110, 70, 35));
+    p.setPen(QColor(60, 36, 16));
+    for (int x : {9, 15, 21}) p.drawLine(x, 2, x, 29);
+    p.fillRect(QRect(4, 7, 22, 2), QColor(50, 50, 55));
+    p.fillRect(QRect(4, 22, 22, 2), QColor(50, 50, 55));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(200, 170, 60));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(22, 16), 1.6, 1.6);
+    p.end();
+    Grain(img, 5, 1311);
+    SaveGame(img, "tiles/door.bmp");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1226,5 +1300,9 @@ int main(int argc, char** argv) {
     ForestFloorTile();
     SandTile();
     JettyTile();
+    FloorTile();
+    CounterTile();
+    SwordTile();
+    DoorTile();
     return g_failures == 0 ? 0 : 1;
 }

@@ -1,7 +1,10 @@
 // Writes the title music, a short tune in D minor for flute, harp, strings and
-// bass, as a standard MIDI file (format 1).
+// bass, as a standard MIDI file (format 1). The sample world's screens play
+// the same theme in their own colours: "green" for the village green, slower
+// and higher on recorder and guitar, "inn" for the inn, a quick dance on
+// fiddle and accordion.
 //
-// Usage: gentitletune <output.mid>
+// Usage: gentitletune <output.mid> [title|green|inn]
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -120,7 +123,7 @@ const std::vector<Bar> kBars = {
     {D2, {D4, F4, A4}}, {G2, {D4, G4, Bb4}},  {A2, {Cs4, E4, A4}}, {D2, {D4, F4, A4}},
 };
 
-const std::vector<Note> kTheme = {
+const std::vector<Note> kThemeInD = {
     {D5, 1},    {F5, .5}, {E5, .5}, {D5, 1},  {A4, 1},             // D minor
     {Bb4, 1.5}, {C5, .5}, {D5, 1},  {F5, 1},                       // B flat
     {E5, 1},    {G5, 1},  {F5, .5}, {E5, .5}, {C5, 1},             // C
@@ -131,43 +134,78 @@ const std::vector<Note> kTheme = {
     {D5, 4},                                                       // D minor
 };
 
+// How one tune differs from the title: speed, key and instruments.
+struct Colours {
+    const char* name;
+    int bpm;
+    int transpose;  // semitones
+    int lead;       // General MIDI programs
+    int chords;
+    int pad;
+};
+const Colours kTunes[] = {
+    {"title", 92, 0, 73, 46, 48},
+    {"green", 76, 5, 74, 24, 49},
+    {"inn", 132, 2, 40, 21, 48},
+};
+
+std::vector<Note> Shifted(std::vector<Note> notes, int semitones) {
+    for (Note& n : notes)
+        if (n.pitch) n.pitch += semitones;
+    return notes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: gentitletune <output.mid>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: gentitletune <output.mid> [title|green|inn]\n");
         return 2;
     }
+    const Colours* tune = nullptr;
+    for (const Colours& c : kTunes)
+        if (std::string(argc == 3 ? argv[2] : "title") == c.name) tune = &c;
+    if (!tune) {
+        std::fprintf(stderr, "gentitletune: no tune named %s\n", argv[2]);
+        return 2;
+    }
+    const int shift = tune->transpose;
+    const std::vector<Note> kTheme = Shifted(kThemeInD, shift);
     Track tempo;
     tempo.Name("Quelmarch");
-    tempo.Tempo(92);
+    tempo.Tempo(tune->bpm);
 
     Track flute;  // the theme twice, the second time an octave higher in places
     flute.Name("Flute");
-    flute.Program(0, 73);
+    flute.Program(0, tune->lead);
     flute.Volume(0, 110);
     flute.Rest(4);  // one bar of harp alone to open
     flute.Melody(0, kTheme, 96);
     std::vector<Note> again = kTheme;
     for (size_t i = 16; i < again.size(); ++i)
-        if (again[i].pitch && again[i].pitch < F5) again[i].pitch += 12;
+        if (again[i].pitch && again[i].pitch < F5 + shift) again[i].pitch += 12;
     flute.Melody(0, again, 104);
 
     Track harp;  // broken chords in eighth notes
     harp.Name("Harp");
-    harp.Program(1, 46);
+    harp.Program(1, tune->chords);
     harp.Volume(1, 90);
     Track strings;  // held chords
     strings.Name("Strings");
-    strings.Program(2, 48);
+    strings.Program(2, tune->pad);
     strings.Volume(2, 70);
     Track bass;
     bass.Name("Bass");
     bass.Program(3, 32);
     bass.Volume(3, 96);
 
-    std::vector<Bar> bars{kBars.front()};  // the opening bar
-    for (int pass = 0; pass < 2; ++pass) bars.insert(bars.end(), kBars.begin(), kBars.end());
+    std::vector<Bar> shifted = kBars;
+    for (Bar& bar : shifted) {
+        bar.bass += shift;
+        for (int& t : bar.tones) t += shift;
+    }
+    std::vector<Bar> bars{shifted.front()};  // the opening bar
+    for (int pass = 0; pass < 2; ++pass) bars.insert(bars.end(), shifted.begin(), shifted.end());
     for (size_t b = 0; b < bars.size(); ++b) {
         const Bar& bar = bars[b];
         const auto& t = bar.tones;
@@ -183,9 +221,9 @@ int main(int argc, char** argv) {
         bass.Chord(3, {bar.bass}, 1, 76);
     }
     // A last D minor chord rings out.
-    harp.Chord(1, {D4, F4, A4, D5}, 4, 80);
-    strings.Chord(2, {D3, A3, D4, F4}, 4, 60);
-    bass.Chord(3, {D2}, 4, 84);
+    harp.Chord(1, {D4 + shift, F4 + shift, A4 + shift, D5 + shift}, 4, 80);
+    strings.Chord(2, {D3 + shift, A3 + shift, D4 + shift, F4 + shift}, 4, 60);
+    bass.Chord(3, {D2 + shift}, 4, 84);
 
     std::vector<uint8_t> file{'M',
                               'T',

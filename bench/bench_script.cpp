@@ -19,15 +19,6 @@ namespace {
 
 constexpr int kLines = 100000;
 
-// SET and INC as the language defines them; their own module puts the real
-// routines into the table when the game starts.
-void Set(const std::string& a, const std::string& b, const std::string&, const std::string&) {
-    SetVar(a, b);
-}
-void Inc(const std::string& a, const std::string& b, const std::string&, const std::string&) {
-    SetVar(a, platform::IntToStr(platform::StrToInt(GetVar(a)) + platform::StrToInt(b)));
-}
-
 class World {
 public:
     World() {
@@ -57,8 +48,8 @@ public:
         players[1].hitpoints = 20;
         players[1].goldinhand = 5;
         players[1].level = 1;
-        SetCommandRoutine("SET", Set);
-        SetCommandRoutine("INC", Inc);
+        // The game's own command routines, SET and INC among them.
+        InstallCommandRoutines();
     }
     ~World() { std::filesystem::remove_all(root_); }
     std::string path() const { return root_ + "/SCRIPTS/bench.txt"; }

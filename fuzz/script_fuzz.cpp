@@ -2,6 +2,8 @@
 // signed-in player, a map and an object table in memory and a game folder
 // holding a few script files. Errors that commands raise are the language's
 // normal failures; the fuzzer looks for crashes, undefined behaviour and hangs.
+#include <QApplication>
+#include <QTimer>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,31 +13,23 @@
 #include <string_view>
 
 #include "formats/records.h"
+#include "formats/worldfiles.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "quelplay/choicelist.h"
+#include "quelplay/game/gamewindow.h"
 #include "quelplay/game/world.h"
+#include "quelplay/mailreader.h"
+#include "quelplay/mailwriter.h"
+#include "quelplay/news.h"
 #include "quelplay/playerstore.h"
+#include "quelplay/rankings.h"
 #include "quelplay/script/interpreter.h"
 #include "quelplay/script/variables.h"
+#include "quelplay/title.h"
 
 namespace {
-
-// Test stand-ins for commands of other modules, so random lines reach the
-// variables: SET and INC as the language defines them, and the two flag lists.
-void Set(const std::string& a, const std::string& b, const std::string&, const std::string&) {
-    SetVar(a, b);
-}
-void Inc(const std::string& a, const std::string& b, const std::string&, const std::string&) {
-    const int64_t sum = int64_t{platform::StrToInt(GetVar(a))} + platform::StrToInt(b);
-    SetVar(a, platform::IntToStr(static_cast<int32_t>(static_cast<uint32_t>(sum))));
-}
-void SameDay(const std::string& a, const std::string& b, const std::string&, const std::string&) {
-    SetSameDayVar(a, b == "TRUE");
-}
-void EveryDay(const std::string& a, const std::string& b, const std::string&, const std::string&) {
-    SetEveryDayVar(a, b == "TRUE");
-}
 
 TPlayerRecord fixtureplayer;
 TMapRecord fixturemap;
@@ -81,13 +75,39 @@ void MakeWorld() {
     }
     mapdata.startscript[1] = "SET 6 start";
     mapdata.startscript[3] = "EXTERNAL a.txt";
+    // A map and its world on disk, so ENTERMAP, SCREEN and RETURN load them.
+    mapdata.objectfile = "Quelplay.wof";
+    p.currentmap = "main";
+    p.returnmap = "main";
+    SaveWorldObjectFile(root + "/Quelplay.wof", worldobjects);
+    SaveMapFile(root + "/main.QVX", mapdata);
     fixtureplayer = p;
     fixturemap = mapdata;
 
-    SetCommandRoutine("SET", Set);
-    SetCommandRoutine("INC", Inc);
-    SetCommandRoutine("SETSAMEDAYVAR", SameDay);
-    SetCommandRoutine("SETEVERYDAYVAR", EveryDay);
+    // Every command of the language, with the game's windows made offscreen;
+    // a repeating timer answers each wait (Enter, the choice list, the
+    // rankings, the mail reader) at the next turn of the event loop.
+    static int argc = 1;
+    static char name[] = "script_fuzz";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QUEL_AUDIO_DRIVER", "none");
+    new QApplication(argc, argv);
+    CreateGameWindows();
+    InstallCommandRoutines();
+    auto* answer = new QTimer;
+    answer->setInterval(0);
+    QObject::connect(answer, &QTimer::timeout, [] {
+        waitingforkey = false;
+        mailclosed = true;
+        if (choicefrm->Visible()) {
+            choicefrm->Hide();
+            gamefrm->SetEnabled(true);
+        }
+        if (PlayerRankings->Visible()) PlayerRankings->Hide();
+        if (newsfrm->Visible()) newsfrm->Hide();
+    });
+    answer->start();
 }
 
 }  // namespace
@@ -106,8 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     seekinglabel = false;
     ifdepth = 0;
     gotolabel.clear();
+    choiceopen = false;
+    waitingforkey = false;
+    postmsgfrm->Hide();
+    gamefrm->SetEnabled(true);
 
     platform::DialogScript dialogs;  // message boxes are recorded and answered
+    // Yes/no and input boxes: Cancel, and Cancel again.
+    for (int i = 0; i < 64; ++i) dialogs.Cancel();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     size_t start = 0;
     while (start <= input.size()) {

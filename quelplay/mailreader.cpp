@@ -1,7 +1,218 @@
 #include "quelplay/mailreader.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/fonts.h"
+#include "platform/text.h"
+#include "quelplay/game/gamewindow.h"
+#include "quelplay/mailfile.h"
+#include "quelplay/playerstore.h"
+
 Treadmailfrm* readmailfrm = nullptr;
+bool mailclosed = false;
+bool inmessage = false;
+
+namespace {
+
+const QColor kYellow(255, 255, 0);
+const QColor kBlack(0, 0, 0);
+
+platform::CheckBox* Offer(QWidget* parent, const char* caption, int left) {
+    auto* box = new platform::CheckBox(parent, caption, left, 352, 217, 17);
+    box->setFont(platform::WindowsFont("Lucida Calligraphy", 16));
+    platform::SetFontColor(*box, kYellow);
+    box->hide();
+    return box;
+}
+
+// The line at index, or nothing past the end of the file.
+const std::string* LineAt(const std::vector<std::string>& lines, size_t index) {
+    return index < lines.size() ? &lines[index] : nullptr;
+}
+
+// The numbers of a message's data part, read at their fixed distances after
+// "[DATA]". Nothing when one is missing or does not convert, or when the
+// sender is no slot of the store: such a message is damaged.
+struct MessageData {
+    int32_t sender;
+    bool proposal;
+    bool alliance;
+    int32_t gold;
+    std::string goldtext;
+};
+
+std::optional<MessageData> ReadData(const std::vector<std::string>& lines, size_t data) {
+    const std::string* sender = LineAt(lines, data + 2);
+    const std::string* gold = LineAt(lines, data + 8);
+    const std::string* item = LineAt(lines, data + 10);
+    MessageData d{};
+    int32_t unused = 0;
+    if (!sender || !gold || !item || !platform::TryStrToInt(*sender, d.sender) ||
+        !platform::TryStrToInt(*gold, d.gold) || !platform::TryStrToInt(*item, unused) ||
+        !TPlayerTable::InRange(d.sender)) {
+        return std::nullopt;
+    }
+    d.proposal = *LineAt(lines, data + 4) == "TRUE";
+    d.alliance = *LineAt(lines, data + 6) == "TRUE";
+    d.goldtext = *gold;
+    return d;
+}
+
+// One message is on screen until "Close" is pressed or the window is closed;
+// a window closed by its close box comes back for the next message.
+void WaitForClose() {
+    mailclosed = false;
+    readmailfrm->Show();
+    platform::WaitUntil([] { return mailclosed || !readmailfrm->Visible(); });
+}
+
+// The reader's decision on the message on screen, for both players at once.
+void ApplyDecision(int32_t p, int32_t sender) {
+    const bool ally = readmailfrm->alliance->Checked();
+    const bool marry = readmailfrm->propose->Checked();
+    if (!ally && !marry) return;
+    SavePlayerWith(p, [&] {
+        if (ally) {
+            players[p].ally = static_cast<uint8_t>(sender);
+            players[sender].ally = static_cast<uint8_t>(p);
+        }
+        if (marry) {
+            players[p].marriedto = static_cast<uint16_t>(sender);
+            players[sender].marriedto = static_cast<uint16_t>(p);
+        }
+    });
+}
+
+void Read(int32_t p, const std::vector<std::string>& lines) {
+    Treadmailfrm* w = readmailfrm;
+    w->Show();
+    w->tempbox->SetLines(lines);
+    mailclosed = false;
+    int32_t sender = 0;  // read at this message's own "[DATA]" line, else 0
+    bool open = false;   // a message's "[START]" came and its "[END]" not yet
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string* next = LineAt(lines, i + 1);
+        if (inmessage && next && *next != "[DATA]" && *next != "PLAYERINDEX") {
+            w->body->AddLine(UnescapeLetterLine(*next));
+        }
+        if (line == "[START]") {
+            w->body->Clear();
+            inmessage = true;
+            w->from->SetCaption(next ? *next : std::string());
+            sender = 0;
+            open = true;
+        }
+        if (inmessage && line == "[DATA]") {
+            inmessage = false;
+            const std::optional<MessageData> d = ReadData(lines, i);
+            if (!d) {
+                sender = 0;
+                platform::ShowMessage("This message is damaged, so nothing it carries is given.");
+            } else {
+                sender = d->sender;
+                if (d->proposal) {
+                    w->propose->SetChecked(false);
+                    w->propose->show();
+                }
+                if (d->alliance) {
+                    w->alliance->show();
+                    w->alliance->SetChecked(false);
+                }
+                if (d->gold > 0) {
+                    TPlayerRecord& reader = players[p];
+                    reader.goldinhand = static_cast<int32_t>(
+                        static_cast<uint32_t>(reader.goldinhand) + static_cast<uint32_t>(d->gold));
+                    // Kept at once: the file that carried it is already gone.
+                    SavePlayer(p);
+                    platform::ShowMessage("You have been given " + d->goldtext + " gold.");
+                }
+            }
+        }
+        if (line == "[END]") {
+            inmessage = false;
+            WaitForClose();
+            if (sender != 0) ApplyDecision(p, sender);
+            sender = 0;
+            open = false;
+        }
+    }
+    // A last message cut off before its "[END]" is shown as far as it goes;
+    // it has no decision to apply.
+    if (open) {
+        inmessage = false;
+        WaitForClose();
+    }
+}
+
+}  // namespace
 
 Treadmailfrm::Treadmailfrm()
-    : Form("Read Mail", 688, 382, platform::BorderStyle::Dialog, QColor(0, 0, 0),
-           platform::Position::CenterMainForm) {}
+    : Form("Read Mail", 688, 382, platform::BorderStyle::Dialog, kBlack,
+           platform::Position::CenterMainForm) {
+    const QFont calligraphy = platform::WindowsFont("Lucida Calligraphy", 16);
+    from = new platform::Label(this, "", 16, 16);
+    from->SetAutoSize(true);
+    from->SetTransparent(true);
+    from->setFont(calligraphy);
+    platform::SetFontColor(*from, kYellow);
+
+    body = new platform::Memo(this, 16, 48, 657, 289);
+    body->SetBorder(false);
+    body->SetReadOnly(true);
+    body->setFont(calligraphy);
+    platform::SetBackgroundColor(*body, kBlack);
+    platform::SetFontColor(*body, kYellow);
+
+    propose = Offer(this, "Accept Proposal", 24);
+    alliance = Offer(this, "Accept Alliance", 248);
+
+    Button1 = new platform::Button(this, "Close", 600, 344, 75, 25);
+    Button1->setFont(calligraphy);
+    Button1->OnClick = [this] { Button1Click(); };
+
+    tempbox = new platform::Memo(this, 456, 24, 185, 89);
+    tempbox->hide();
+}
+
+void Treadmailfrm::Button1Click() {
+    mailclosed = true;
+}
+
+void ReadMail(int32_t p) {
+    Tgamefrm* game = GameWindow();
+    bool taken = false;
+    // In every outcome (the end, an error, the program closing) the window
+    // goes, the game window comes back and the flag tells whether a file
+    // still waits.
+    auto finish = [&] {
+        inmessage = false;
+        readmailfrm->Hide();
+        game->SetEnabled(true);
+        if (taken) SavePlayerWith(p, [p] { players[p].messages = MessagesWaiting(p) ? 1 : 0; });
+    };
+    try {
+        // This player's own saves write his flag from memory, so a letter sent
+        // while he played may wait with the flag clear: the file decides.
+        if (players[p].messages == 0 && !MessagesWaiting(p)) {
+            platform::ShowMessage("No messages for " + players[p].name.Get());
+            game->SetEnabled(true);
+            return;
+        }
+        const std::optional<std::vector<std::string>> lines = TakeMessages(p);
+        taken = true;
+        if (!lines) {
+            platform::ShowMessage("No messages for " + players[p].name.Get());
+        } else {
+            Read(p, *lines);
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}

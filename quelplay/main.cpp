@@ -6,12 +6,14 @@
 #include "platform/random.h"
 #include "quelplay/game/daychange.h"
 #include "quelplay/game/gamewindow.h"
+#include "quelplay/script/interpreter.h"
 #include "quelplay/title.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::SetTitle("Quelmarch");
     CreateGameWindows();
+    InstallCommandRoutines();
     gamefrm->SetDoubleBuffered(true);
     platform::Randomize();
     // Its message comes before the title window.

@@ -6,6 +6,14 @@
 class Tplayersfrm : public platform::Form {
 public:
     Tplayersfrm();
+
+    platform::ListBox* ListBox1;
+    platform::Button* Button1;  // "OK"
+
+    void Button1Click();
+
+protected:
+    void FormShow() override;
 };
 
 extern Tplayersfrm* playersfrm;

@@ -261,6 +261,16 @@ bool SavePlayer(int32_t slot) {
     });
 }
 
+bool SavePlayerWith(int32_t slot, const std::function<void()>& change) {
+    savebuffer = players[slot];
+    return Locked([slot, &change]() -> Failure {
+        if (Failure failure = Refresh()) return failure;
+        players[slot] = savebuffer;
+        change();
+        return WriteStore();
+    });
+}
+
 bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view password,
                       std::string_view gender, std::string_view picture) {
     return Locked([&]() -> Failure {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,13 @@ int32_t FindFreePlayerSlot();
 // Writes this slot's record from memory into the store; every other slot
 // comes from the file.
 bool SavePlayer(int32_t slot);
+// SavePlayer, with change run on the freshly reloaded table (after slot was
+// put back from memory) before the write, all under the store's lock: a
+// change to another player's record (a letter's flag, an accepted alliance)
+// starts from what that player's own copy stored last instead of from this
+// copy's older view of it. An error that change raises leaves the file as it
+// was and passes on, after the lock is released.
+bool SavePlayerWith(int32_t slot, const std::function<void()>& change);
 // Fills a new player's record in slot and writes the store. Fails with the
 // platform's IoError when the world object file cannot be loaded (nothing is
 // written then); false when the store could not be read or written. On either

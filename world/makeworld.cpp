@@ -1,11 +1,14 @@
 // Writes the sample world into a game folder: the world object file
 // "Quelplay.wof", every map of Maps() as "<name>.QVX", the monster database
-// "mondb.dat", and the folders DATA, SCRIPTS and MUSIC.
+// "mondb.dat", the script files of Scripts() in SCRIPTS, and the folders DATA,
+// SCRIPTS and MUSIC.
 //
 // Usage: makeworld <game-folder>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "formats/worldfiles.h"
@@ -26,6 +29,11 @@ int main(int argc, char** argv) {
         for (const auto& spec : world::Maps()) {
             auto map = spec.build();
             SaveMapFile((game / (std::string(spec.file) + ".QVX")).string(), *map);
+        }
+        for (const auto& script : world::Scripts()) {
+            std::ofstream out(game / "SCRIPTS" / script.name, std::ios::binary | std::ios::trunc);
+            out << script.text;
+            if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + script.name);
         }
         auto monsters = world::BuildMonsters();
         SaveMonsterFile((game / "mondb.dat").string(), *monsters);

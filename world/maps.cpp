@@ -88,8 +88,12 @@ std::unique_ptr<TMapRecord> MainMap() {
     Put(*map, 11, 11, "Signpost");
     // The gap in the south wall leads into the wood.
     for (int x = 9; x <= 12; ++x) JoinBorder(*map, x, kMapRows, "forest", x, 1);
+    // The inn is the cottage: its door below it, its sign beside.
+    Put(*map, 4, 15, "Door", "SCREEN inn");
+    Put(*map, 6, 15, "Inn Sign");
     map->defaultx = 10;
     map->defaulty = 12;
+    map->startscript[1] = "MUSIC green";
     return map;
 }
 
@@ -100,6 +104,7 @@ const std::vector<MapSpec>& Maps() {
         {"main", MainMap},
         {"forest", ForestMap},
         {"coast", CoastMap},
+        {"inn", InnMap},
     };
     return maps;
 }

@@ -82,6 +82,20 @@ const std::vector<ObjectSpec>& Objects() {
             s.data = "SET BOAT TRUE";
             return s;
         }(),
+        Ground("Floor", "\\tiles\\floor.bmp"),         // 14: the inn's ground
+        Item("SWORD", "\\tiles\\sword.bmp", true, 4),  // 15: sold at the inn
+        [] {                                           // 16: bumping it calls the keeper
+            ObjectSpec s = Wall("Counter", "\\tiles\\counter.bmp");
+            s.data = "EXTERNAL innkeeper.txt";
+            return s;
+        }(),
+        Ground("Door", "\\tiles\\door.bmp"),  // 17: its squares say where it leads
+        [] {                                  // 18
+            ObjectSpec s = Scenery("Inn Sign", "\\tiles\\sign.bmp", false);
+            s.sign = true;
+            s.data = "TALK \"The Boar and Lantern: ale, beds and blades\"";
+            return s;
+        }(),
     };
     return objects;
 }

@@ -65,6 +65,15 @@ struct MapSpec {
     std::function<std::unique_ptr<TMapRecord>()> build;
 };
 const std::vector<MapSpec>& Maps();
+// The inn, entered from the green.
+std::unique_ptr<TMapRecord> InnMap();
+
+// Script files of SCRIPTS\, CR LF line ends included.
+struct ScriptFile {
+    const char* name;
+    const char* text;
+};
+const std::vector<ScriptFile>& Scripts();
 
 // The whole monster database: a few monsters, every other slot as the
 // monster editor's Reset Database leaves it.

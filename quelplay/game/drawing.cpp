@@ -171,7 +171,7 @@ void DrawTile(int32_t x, int32_t y) {
 
 void EnterMap() {
     TPlayerRecord& p = players[currentplayer];
-    LoadMap(platform::JoinPath(GetProgramFolder(), p.currentmap.Get() + ".QVX"));
+    LoadMapNamed(p.currentmap.Get() + ".QVX");
     GameWindow()->playerimg->LoadFromFile(GameFileOrMissing(p.picture.Get()));
     RenderScreen();
     DrawPlayer();

@@ -1,5 +1,7 @@
 #include "quelplay/game/gamewindow.h"
 
+#include <QTimer>
+
 #include "assets/windowpictures.h"
 #include "platform/application.h"
 #include "platform/errors.h"
@@ -136,8 +138,16 @@ void Tgamefrm::FormShow() {
     if (signin) signin->Hide();
     if (newplayer) newplayer->Hide();
     keybusy = false;
-    EnterMap();
     UpdateStats();
+    // The map is entered once the window is on screen: its start script may
+    // wait (a TALK, a CHOICE), and a wait inside the show handler would hold
+    // the window unmapped while the system tries to give it the focus.
+    QTimer::singleShot(0, this, [] {
+        platform::Guarded([] {
+            EnterMap();
+            UpdateStats();
+        });
+    });
 }
 
 void Tgamefrm::FormClose() {

@@ -38,12 +38,20 @@ void PutPlayerBack() {
 }  // namespace
 
 void LoadMap(const std::string& path) {
+    LoadMapFound(path, InsideGameFolder(path));
+}
+
+void LoadMapNamed(const std::string& name) {
+    const std::string folder = GetProgramFolder();
+    LoadMapFound(platform::JoinPath(folder, name), GameFilePath(name));
+}
+
+void LoadMapFound(const std::string& path, const std::optional<std::string>& found) {
     for (auto& column : monstergrid) {
         for (TMonster& monster : column) monster.monstername.Clear();
     }
     attackmode = false;
 
-    const auto found = InsideGameFolder(path);
     if (!found || !platform::FileExists(*found)) {
         platform::ShowMessage("Map " + path + " not found. Cannot go to linked map");
         PutPlayerBack();

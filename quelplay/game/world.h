@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,12 @@ void LoadWorldFile(std::string_view name);
 // first. Never fails: a missing or unreadable map is told to the player, who
 // is put back where he was last drawn.
 void LoadMap(const std::string& path);
+// LoadMap for a map file name from a player record or a script, which is
+// found inside the game folder only: a name that leads out of it is missing.
+void LoadMapNamed(const std::string& name);
+// LoadMap with the file already found (nothing: missing); path is the name
+// the player is told.
+void LoadMapFound(const std::string& path, const std::optional<std::string>& found);
 
 // Reads the game folder's mondb.dat into monsterdb; nothing when it is
 // missing. Throws platform::IoError when it is shorter than the table or

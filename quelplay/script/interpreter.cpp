@@ -10,8 +10,11 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "quelplay/game/drawing.h"
 #include "quelplay/game/world.h"
+#include "quelplay/script/dialoguecommands.h"
 #include "quelplay/script/tokenizer.h"
+#include "quelplay/script/worldcommands.h"
 
 bool successfulprompt = false;
 bool skipping = false;
@@ -183,12 +186,59 @@ CommandRoutine GetCommandRoutine(std::string_view keyword) {
     return row == nullptr ? nullptr : row->routine;
 }
 
+void InstallCommandRoutines() {
+    const std::pair<const char*, CommandRoutine> routines[] = {
+        {"ENTERMAP", ENTERMAP},
+        {"MULTIPLY", MULTIPLY},
+        {"SETWEAPON", SETWEAPON},
+        {"REMOVEWEAPON", REMOVEWEAPON},
+        {"SHOWRANKINGS", SHOWRANKINGS},
+        {"POSTMSG", POSTMSG},
+        {"READMSG", READMSG},
+        {"REMOVETILE", REMOVETILE},
+        {"REPLACETILE", REPLACETILE},
+        {"SETSAMEDAYVAR", SETSAMEDAYVAR},
+        {"SETEVERYDAYVAR", SETEVERYDAYVAR},
+        {"CHOICE", CHOICE},
+        {"ITEM", ITEM},
+        {"ENDCHOICE", ENDCHOICE},
+        {"TALK", TALK},
+        {"ITALK", ITALK},
+        {"PAUSE", PAUSE},
+        {"INC", INC},
+        {"DEC", DEC},
+        {"RANDOM", RANDOM},
+        {"PROMPT", PROMPT},
+        {"WRITENEWS", WRITENEWS},
+        {"SET", SET},
+        {"MONSTERS", MONSTERS},
+        {"FILL", FILL},
+        {"RETURN", RETURN},
+        {"NEWS", NEWS},
+        {"MSG", MSG},
+        {"GOLD", GOLD},
+        {"GETGOLD", GETGOLD},
+        {"MUSIC", MUSIC},
+        {"SCREEN", SCREEN},
+    };
+    for (const auto& [keyword, routine] : routines) SetCommandRoutine(keyword, routine);
+}
+
+std::vector<std::string> CommandKeywords() {
+    std::vector<std::string> keywords;
+    for (const CommandRow& row : commandtable) keywords.emplace_back(row.keyword);
+    return keywords;
+}
+
 void ExecuteCommand(std::string_view command, const std::string& arg1, const std::string& arg2,
                     const std::string& arg3, const std::string& arg4) {
     const std::string word = platform::UpperCase(command);
     if (!skipping && !seekinglabel) {
         const CommandRow* row = FindRow(word);
-        if (row != nullptr && row->routine != nullptr) {
+        if (row != nullptr) {
+            if (row->routine == nullptr) {
+                throw platform::Error("The command " + word + " has no routine in this program");
+            }
             if (commanddepth >= kMaxCommandDepth) {
                 throw platform::Error("Script commands nested more than " +
                                       platform::IntToStr(kMaxCommandDepth) + " deep");
@@ -285,8 +335,14 @@ void RunScriptFile(const std::string& name) {
 
 void RunStartScript() {
     const ScriptAction action;
+    // A line that enters a map (ENTERMAP, SCREEN, RETURN) has run the new
+    // map's own script; going on would run the new map's lines from here, a
+    // second time.
+    const int32_t entry = loadcount;
     for (const auto& line : mapdata.startscript) {
         if (line.Empty()) continue;
-        RunScriptLine(line.View());
+        const std::string text = line.Get();
+        RunScriptLine(text);
+        if (loadcount != entry) return;
     }
 }

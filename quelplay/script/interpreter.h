@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Script state. Belongs to the running program: nothing resets it, so a
 // pending IF, GOTO or CHOICE carries over into later lines of any source.
@@ -31,21 +32,28 @@ void RunScriptLine(std::string_view line);
 void RunScriptFile(const std::string& name);
 
 // Runs every non-empty line of the current map's start-up script in order, as
-// one action. It handles no errors. Called at the end of a map entry when line 1 is not empty.
+// one action. It handles no errors. Called at the end of a map entry when line
+// 1 is not empty. A line that enters a map ends the script: the new map has run
+// its own.
 void RunStartScript();
 
 // --- The command table --------------------------------------------------------
 // Every keyword the dispatcher knows lives in one table, in the order in which
 // the command word is compared. The commands that act on the world, the player
 // and the windows are routines of their own modules, which put them into their
-// row with SetCommandRoutine when the game starts; a row that holds no routine
-// accepts its command and does nothing.
+// row through InstallCommandRoutines when the game starts; a row that holds no
+// routine is a fault of the program, reported as an error of the line.
 using CommandRoutine = void (*)(const std::string& arg1, const std::string& arg2,
                                 const std::string& arg3, const std::string& arg4);
 // Puts routine into the row of keyword (upper case, as in the table; "WARP"
 // shares the row of "ENTERMAP"). False when the table has no such keyword.
 bool SetCommandRoutine(std::string_view keyword, CommandRoutine routine);
 CommandRoutine GetCommandRoutine(std::string_view keyword);
+// Puts every command routine of the language into its row. Run once at start
+// by the game, and by whatever else runs scripts (fuzzers, benchmarks, tests).
+void InstallCommandRoutines();
+// Every keyword of the table, in its order ("WARP" not listed apart).
+std::vector<std::string> CommandKeywords();
 
 // Deepest nesting of script files through EXTERNAL; one more is an error of the
 // line that asked for it.

@@ -245,10 +245,22 @@ TEST_F(InterpreterTest, TableHoldsEveryKeyword) {
     EXPECT_EQ(ran, (std::vector<std::string>{"w", "e"}));
 }
 
-TEST_F(InterpreterTest, CommandWithoutRoutineIsAccepted) {
+TEST_F(InterpreterTest, EveryKeywordHasItsRoutineOnceInstalled) {
+    InstallCommandRoutines();
+    const std::vector<std::string> keywords = CommandKeywords();
+    EXPECT_EQ(keywords.size(), 38u);
+    for (const std::string& keyword : keywords) {
+        EXPECT_NE(GetCommandRoutine(keyword), nullptr) << keyword;
+    }
+    EXPECT_EQ(GetCommandRoutine("WARP"), GetCommandRoutine("ENTERMAP"));
+}
+
+TEST_F(InterpreterTest, CommandWithoutRoutineIsAnErrorNotASilentNoOp) {
     ASSERT_TRUE(SetCommandRoutine("TALK", nullptr));
-    RunScriptLine("TALK hello");
-    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_THROW(RunScriptLine("TALK hello"), platform::Error);
+    // Passed over while skipping, like any line.
+    RunScriptLine("IF 1 = 2");
+    EXPECT_NO_THROW(RunScriptLine("TALK hello"));
 }
 
 // --- Script files -------------------------------------------------------------
