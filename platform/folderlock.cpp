@@ -38,6 +38,9 @@ std::map<int, std::string> g_lock_names;
 
 std::atomic<int> g_patience_ms{FolderLock::kDefaultPatienceMs};
 void (*g_waiting_routine)() = nullptr;
+// Waits for a lock under way in this program (one, or more when a routine that
+// runs during a wait takes a lock of its own).
+std::atomic<int> g_waits{0};
 void (*g_released_routine)() = nullptr;
 
 // A blocked wait for the lock is cut into slices this long; the waiting
@@ -183,7 +186,13 @@ FolderLock::FolderLock(std::string_view folder) {
                               " is busy: another copy of the game has kept it locked for "
                               "several seconds. Nothing was saved; please try again");
         }
-        if (g_waiting_routine) g_waiting_routine();
+        if (g_waiting_routine) {
+            ++g_waits;
+            struct Done {
+                ~Done() { --g_waits; }
+            } done;
+            g_waiting_routine();
+        }
         if (!timer) timer = std::make_unique<SliceTimer>();
         const long left = static_cast<long>(
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
@@ -238,6 +247,10 @@ int FolderLock::Patience() {
 
 void FolderLock::SetWaitingRoutine(void (*routine)()) {
     g_waiting_routine = routine;
+}
+
+bool FolderLock::Waiting() {
+    return g_waits > 0;
 }
 
 bool FolderLock::AnyHeld() {

@@ -40,6 +40,9 @@ public:
     static void SetWaitingRoutine(void (*routine)());
     // True while this program holds any folder lock.
     static bool AnyHeld();
+    // True while the waiting routine runs: what it lets happen (timers,
+    // painting) happens inside an action that waits for the folder.
+    static bool Waiting();
     // Runs each time this program gives back its last folder lock, after it is
     // given back (the message boxes held back meanwhile are shown then).
     static void SetReleasedRoutine(void (*routine)());

@@ -102,11 +102,15 @@ protected:
         SaveMapFile(game.Sub(file + ".QVX"), *map);
     }
 
-    // Runs whenever a wait lets the event loop turn, until stopped.
+    // Runs whenever a wait lets the event loop turn, until stopped. It stands
+    // for a person, who cannot act while a folder lock is being waited for
+    // (only painting goes on then), so it stays still under a lock.
     void AnswerWaits(std::function<void()> answer) {
         answer_.disconnect();
         answer_.setInterval(0);
-        QObject::connect(&answer_, &QTimer::timeout, [answer] { answer(); });
+        QObject::connect(&answer_, &QTimer::timeout, [answer] {
+            if (!platform::FolderLock::AnyHeld() && !platform::FolderLock::Waiting()) answer();
+        });
         answer_.start();
     }
 
