@@ -1,9 +1,13 @@
 #include "platform/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -32,6 +36,29 @@ QString CaptionOr(const std::string& caption) {
 
 bool IsMessageKind(DialogScript::Kind kind) {
     return kind == DialogScript::Kind::Message || kind == DialogScript::Kind::Error;
+}
+
+// The boxes' buttons carry their text only, as on the original platform,
+// whatever icons the desktop's style would put on them. A dialog makes some of
+// its buttons only when first shown, so they are stripped then. (A file
+// dialog's tool buttons keep theirs: they have no text.)
+class PlainButtonsOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            for (QDialogButtonBox* row : watched->findChildren<QDialogButtonBox*>()) {
+                for (QAbstractButton* b : row->buttons()) b->setIcon(QIcon());
+            }
+        }
+        return false;
+    }
+};
+
+void UsePlainButtons(QDialog& dialog) {
+    dialog.installEventFilter(new PlainButtonsOnShow(&dialog));
 }
 
 }  // namespace
@@ -107,6 +134,7 @@ void ShowPlainBox(DialogScript::Kind kind, const std::string& text) {
         kind == DialogScript::Kind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
     QMessageBox box(icon, FromAnsi(Title()), FromAnsi(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    UsePlainButtons(box);
     box.exec();
 }
 
@@ -122,6 +150,7 @@ bool AskYesNo(const std::string& text, const std::string& caption) {
     QMessageBox box(QMessageBox::Question, CaptionOr(caption), FromAnsi(text),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::Yes);
+    UsePlainButtons(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -134,12 +163,14 @@ bool AskForText(DialogScript::Kind kind, const std::string& caption, const std::
         if (answer.ok && answer.has_value) value = answer.value;
         return answer.ok;
     }
-    bool ok = false;
-    const QString typed =
-        QInputDialog::getText(QApplication::activeWindow(), FromAnsi(caption), FromAnsi(prompt),
-                              QLineEdit::Normal, FromAnsi(value), &ok);
-    if (ok) value = ToAnsi(typed);
-    return ok;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(FromAnsi(caption));
+    dialog.setLabelText(FromAnsi(prompt));
+    dialog.setTextValue(FromAnsi(value));
+    UsePlainButtons(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    value = ToAnsi(dialog.textValue());
+    return true;
 }
 
 }  // namespace
@@ -222,6 +253,7 @@ std::optional<std::string> RunFileDialog(FileDialogKind kind, const FileDialogOp
 
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    UsePlainButtons(dialog);
     // The case-free patterns are for the matching, not for reading.
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     if (!options.title.empty()) dialog.setWindowTitle(FromAnsi(options.title));

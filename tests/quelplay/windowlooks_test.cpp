@@ -3,6 +3,8 @@
 // have.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "common/label_fit.h"
 #include "quelplay/choicelist.h"
 #include "quelplay/game/gamewindow.h"
@@ -25,6 +27,10 @@ struct GameWindowCase {
     const char* name;
     platform::Form* (*window)();
 };
+
+void PrintTo(const GameWindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const GameWindowCase kWindows[] = {
     {"Form1", []() -> platform::Form* { return Form1; }},
@@ -70,6 +76,10 @@ struct BorderCase {
     bool minimise;
     bool system_menu;
 };
+
+void PrintTo(const BorderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const BorderCase kBorders[] = {
     {"Form1", []() -> platform::Form* { return Form1; }, true, false, true},
