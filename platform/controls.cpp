@@ -30,7 +30,9 @@ Qt::WindowFlags FlagsOf(BorderStyle border) {
     switch (border) {
         case BorderStyle::Dialog:
             return framed | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        case BorderStyle::DialogNoSysMenu: return framed | Qt::WindowMinimizeButtonHint;
+        // Any border button would bring a system menu back with it (Qt adds
+        // one for every button), so such a window has a title only.
+        case BorderStyle::DialogNoSysMenu: return framed;
         case BorderStyle::Single:
             return framed | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint;

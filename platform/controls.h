@@ -170,6 +170,7 @@ public:
     void SetCaption(const std::string& caption);
     std::string Caption() const;
     void SetAutoSize(bool on);
+    bool AutoSize() const { return auto_size_; }
     void SetWordWrap(bool on) { setWordWrap(on); }
     // A transparent label lets what lies behind it show; otherwise it fills
     // its area with its colour.

@@ -1,9 +1,13 @@
 #include "platform/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -34,6 +38,29 @@ QString CaptionOr(const std::string& caption) {
 
 bool IsMessageKind(DialogScript::Kind kind) {
     return kind == DialogScript::Kind::Message || kind == DialogScript::Kind::Error;
+}
+
+// The boxes' buttons carry their text only, as on the original platform,
+// whatever icons the desktop's style would put on them. A dialog makes some of
+// its buttons only when first shown, so they are stripped then. (A file
+// dialog's tool buttons keep theirs: they have no text.)
+class PlainButtonsOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            for (QDialogButtonBox* row : watched->findChildren<QDialogButtonBox*>()) {
+                for (QAbstractButton* b : row->buttons()) b->setIcon(QIcon());
+            }
+        }
+        return false;
+    }
+};
+
+void UsePlainButtons(QDialog& dialog) {
+    dialog.installEventFilter(new PlainButtonsOnShow(&dialog));
 }
 
 }  // namespace
@@ -113,6 +140,7 @@ void ShowPlainBox(DialogScript::Kind kind, const std::string& whole_text) {
                     QApplication::activeWindow());
     // Game texts are plain: "<b> to buy" is no markup.
     box.setTextFormat(Qt::PlainText);
+    UsePlainButtons(box);
     box.exec();
 }
 
@@ -129,6 +157,7 @@ bool AskYesNo(const std::string& text, const std::string& caption) {
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
+    UsePlainButtons(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -148,6 +177,7 @@ bool AskForText(DialogScript::Kind kind, const std::string& caption, const std::
     dialog.setTextValue(FromAnsi(value));
     // The prompt is plain text, as in the message boxes.
     for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    UsePlainButtons(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     value = ToAnsi(dialog.textValue());
     return true;
@@ -262,6 +292,7 @@ std::optional<std::string> RunFileDialog(FileDialogKind kind, const FileDialogOp
 
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    UsePlainButtons(dialog);
     // The case-free patterns are for the matching, not for reading.
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     if (!options.title.empty()) dialog.setWindowTitle(FromAnsi(options.title));

@@ -1,6 +1,10 @@
 #include "platform/fonts.h"
 
-#include <utility>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <cmath>
+#include <map>
+#include <tuple>
 
 namespace platform {
 
@@ -10,21 +14,40 @@ struct FontMatch {
     const char* windows_name;
     const char* family;
     QFont::StyleHint hint;
+    // The original's line (ascent plus descent) per pixel of character
+    // height; 0 for a bitmap font, whose lines come in fixed sizes.
+    double line_per_pixel;
 };
 
-// Families of the fonts-dejavu-core and fonts-urw-base35 packages.
+// Families of the fonts-dejavu-core and fonts-urw-base35 packages; the URW
+// fonts keep the widths of the fonts they stand in for, where one exists.
 constexpr FontMatch kFonts[] = {
-    {"MS Sans Serif", "DejaVu Sans", QFont::SansSerif},
-    {"Terminal", "DejaVu Sans Mono", QFont::Monospace},
-    {"Century Gothic", "URW Gothic", QFont::SansSerif},
-    {"Book Antiqua", "P052", QFont::Serif},
-    {"Bookman Old Style", "URW Bookman", QFont::Serif},
-    {"Lucida Calligraphy", "Z003", QFont::Cursive},
-    {"Lucida Handwriting", "Z003", QFont::Cursive},
-    {"Arial", "Nimbus Sans", QFont::SansSerif},
-    {"Courier New", "Nimbus Mono PS", QFont::Monospace},
-    {"Times New Roman", "Nimbus Roman", QFont::Serif},
+    {"MS Sans Serif", "DejaVu Sans", QFont::SansSerif, 0},
+    {"Terminal", "DejaVu Sans Mono", QFont::Monospace, 0},
+    {"Century Gothic", "URW Gothic", QFont::SansSerif, 1.23},
+    {"Book Antiqua", "P052", QFont::Serif, 1.17},
+    {"Bookman Old Style", "URW Bookman", QFont::Serif, 1.17},
+    {"Lucida Calligraphy", "Z003", QFont::Cursive, 1.34},
+    {"Lucida Handwriting", "Z003", QFont::Cursive, 1.34},
+    {"Arial", "Nimbus Sans", QFont::SansSerif, 1.12},
+    {"Courier New", "Nimbus Mono PS", QFont::Monospace, 1.13},
+    {"Times New Roman", "Nimbus Roman", QFont::Serif, 1.11},
 };
+
+// The line heights the two bitmap fonts come in. Asked for a character
+// height, the system took the tallest line that was not taller (MS Sans Serif
+// lines hold some leading above the letters, hence the offset).
+int BitmapLine(const std::string& name, int pixels) {
+    if (name == "Terminal") {
+        constexpr int kLines[] = {6, 8, 12, 16, 18};
+        int line = kLines[0];
+        for (int l : kLines) {
+            if (l <= pixels) line = l;
+        }
+        return line;
+    }
+    return pixels + 2;  // MS Sans Serif: 11 -> 13, 13 -> 16 ...
+}
 
 const FontMatch* Find(const std::string& name) {
     const QString wanted = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
@@ -48,6 +71,28 @@ QFont Make(const std::string& name, bool bold, bool italic) {
     return font;
 }
 
+// The windows were laid out for the originals' line heights: a label is as
+// tall as its lines were. A stand-in whose lines are taller at the same size
+// would show its letters cut at the bottom, so it is made as large as fits the
+// original's line, never larger than asked.
+int FittedPixelSize(const FontMatch& match, QFont font, int pixels) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return pixels;
+    const int line = match.line_per_pixel > 0
+                         ? static_cast<int>(std::lround(pixels * match.line_per_pixel))
+                         : BitmapLine(match.windows_name, pixels);
+    static std::map<std::tuple<const FontMatch*, int, bool, bool>, int> fitted;
+    const auto key = std::make_tuple(&match, pixels, font.bold(), font.italic());
+    if (auto it = fitted.find(key); it != fitted.end()) return it->second;
+    int size = pixels;
+    for (; size > 1; --size) {
+        font.setPixelSize(size);
+        const QFontMetrics metrics(font);
+        if (metrics.ascent() + metrics.descent() <= line) break;
+    }
+    fitted[key] = size;
+    return size;
+}
+
 }  // namespace
 
 QString FamilyFor(const std::string& windows_name) {
@@ -57,7 +102,9 @@ QString FamilyFor(const std::string& windows_name) {
 
 QFont WindowsFont(const std::string& name, int pixel_size, bool bold, bool italic) {
     QFont font = Make(name, bold, italic);
-    font.setPixelSize(pixel_size > 0 ? pixel_size : 11);
+    const int pixels = pixel_size > 0 ? pixel_size : 11;
+    const FontMatch* m = Find(name);
+    font.setPixelSize(m ? FittedPixelSize(*m, font, pixels) : pixels);
     return font;
 }
 

@@ -13,7 +13,10 @@ namespace platform {
 // without case); an unknown name is passed on as it is.
 QString FamilyFor(const std::string& windows_name);
 
-// A font sized in pixels (the windows give most sizes so).
+// A font sized in pixels (the windows give most sizes so): the character
+// height of the original font. The stand-in takes that size, or less where its
+// lines are taller than the original's, so text fits the labels laid out for
+// the original.
 QFont WindowsFont(const std::string& name, int pixel_size, bool bold = false, bool italic = false);
 // A font sized in points (the editors' 8-point MS Sans Serif).
 QFont WindowsFontPt(const std::string& name, int point_size, bool bold = false,

@@ -24,6 +24,7 @@
 #include "platform/decoders.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/metafile.h"
 
 namespace platform {
 
@@ -247,7 +248,9 @@ Picture Picture::Load(std::string_view path) {
     const bool bitmap = ext == "bmp";
     const bool icon = ext == "ico";
     const bool jpeg = ext == "jpg" || ext == "jpeg";
-    if (!bitmap && !icon && !jpeg) {
+    const bool metafile = ext == "wmf";
+    const bool enhanced = ext == "emf";
+    if (!bitmap && !icon && !jpeg && !metafile && !enhanced) {
         throw PictureError("Unknown picture file extension (." + ExtensionOf(path) + ")");
     }
     // Worlds made on Windows name their pictures in any letter case.
@@ -255,6 +258,8 @@ Picture Picture::Load(std::string_view path) {
     if (!found || !FileExists(*found)) throw IoError(IoError::FileNotFound, std::string(path));
     const std::string& file = *found;
     if (jpeg) return Picture(LoadJpeg(file));
+    if (metafile) return Picture(RenderWindowsMetafile(ReadWholeFile(file)));
+    if (enhanced) return Picture(RenderEnhancedMetafile(ReadWholeFile(file)));
     if (icon) return Picture(LoadWithQt(file, "ico", "Icon image is not valid"));
     return Picture(LoadWithQt(file, "bmp", "Bitmap image is not valid"));
 }

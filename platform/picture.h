@@ -17,8 +17,9 @@ public:
     Picture() = default;
     explicit Picture(QImage image);
     // Loads by extension, case ignored: "bmp" and "ico" through Qt, "jpg" and
-    // "jpeg" through libjpeg. A missing file throws IoError; an unknown
-    // extension or damaged content throws PictureError.
+    // "jpeg" through libjpeg, the metafiles "wmf" and "emf" through libwmf and
+    // libemf2svg. A missing file throws IoError; an unknown extension or
+    // damaged content throws PictureError.
     static Picture Load(std::string_view path);
 
     bool IsEmpty() const { return image_.isNull(); }

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -669,10 +671,47 @@ TEST(Fonts, EveryWindowsFontMapsToAnInstalledFamily) {
     }
     EXPECT_EQ(platform::FamilyFor("bookman old style"), "URW Bookman");
     const QFont font = platform::WindowsFont("Book Antiqua", 16, true, true);
-    EXPECT_EQ(font.pixelSize(), 16);
     EXPECT_TRUE(font.bold());
     EXPECT_TRUE(font.italic());
     EXPECT_EQ(platform::WindowsFontPt("MS Sans Serif", 8).pointSize(), 8);
 }
+
+// A stand-in keeps the size asked for unless its lines (ascent and descent)
+// are taller than the original's; then it is the largest size that fits.
+struct FontLineCase {
+    const char* name;
+    int pixels;
+    bool bold;
+    int line;  // the original's line height at that size
+};
+
+class FontLine : public ::testing::TestWithParam<FontLineCase> {};
+
+TEST_P(FontLine, FitsTheOriginalsLineAndIsAsLargeAsFits) {
+    const FontLineCase& c = GetParam();
+    QFont font = platform::WindowsFont(c.name, c.pixels, c.bold);
+    ASSERT_LE(font.pixelSize(), c.pixels);
+    const QFontMetrics metrics(font);
+    EXPECT_LE(metrics.ascent() + metrics.descent(), c.line) << font.pixelSize() << " px";
+    if (font.pixelSize() < c.pixels) {
+        font.setPixelSize(font.pixelSize() + 1);
+        const QFontMetrics larger(font);
+        EXPECT_GT(larger.ascent() + larger.descent(), c.line) << "could be larger";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Originals, FontLine,
+    ::testing::Values(FontLineCase{"Terminal", 13, true, 12},         // the 8 x 12 cell
+                      FontLineCase{"Terminal", 8, false, 8},          // the 8 x 8 cell
+                      FontLineCase{"MS Sans Serif", 11, false, 13},   // 8 point
+                      FontLineCase{"Book Antiqua", 16, true, 19},     // two lines in 40
+                      FontLineCase{"Century Gothic", 11, false, 14},  // statistics panel
+                      FontLineCase{"Lucida Calligraphy", 16, false, 21}),
+    [](const ::testing::TestParamInfo<FontLineCase>& info) {
+        std::string name = std::string(info.param.name) + std::to_string(info.param.pixels);
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        return name;
+    });
 
 }  // namespace

@@ -326,7 +326,7 @@ TEST(PictureLoad, FindsFileWhateverItsLetterCase) {
 
 TEST(PictureLoad, UnknownExtensionWinsOverMissingFile) {
     TempDir dir;
-    EXPECT_THROW(Picture::Load(dir.Sub("missing.wmf")), platform::PictureError);
+    EXPECT_THROW(Picture::Load(dir.Sub("missing.gif")), platform::PictureError);
 }
 
 TEST(PictureLoad, IconThroughQt) {
