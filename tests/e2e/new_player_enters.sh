@@ -16,84 +16,17 @@ fi
 game_src=$1
 out=$2
 
-# Every wait polls with its own limit; the watchdog bounds the whole run so a
-# stuck step still ends in a failure with the processes cleaned up.
 total_limit=${QUEL_E2E_LIMIT:-240}
 step_limit=${QUEL_E2E_STEP_LIMIT:-90}
 
 player_name=Wanderer
 player_pass=rune42
 
-for tool in Xvfb xauth mcookie xdotool xwd convert od dd; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
-
-mkdir -p "$out"
+tools=""
+log_name=quelplay.log
+# shellcheck source=session.sh
+source "$(dirname "$0")/session.sh"
 rm -f "$out/screen.png" "$out/quelplay.log"
-work=$(mktemp -d "${TMPDIR:-/tmp}/quel-e2e.XXXXXX")
-xvfb_pid=""
-game_pid=""
-watchdog_pid=""
-
-stop() {
-    local pid=$1 i
-    [ -n "$pid" ] || return 0
-    kill -TERM "$pid" 2>/dev/null || return 0
-    for ((i = 0; i < 50; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
-cleanup() {
-    stop "$game_pid"
-    stop "$xvfb_pid"
-    stop "$watchdog_pid"
-    [ -f "$work/quelplay.log" ] && cp "$work/quelplay.log" "$out/quelplay.log"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'echo "FAIL: stopped by a signal" >&2; exit 1' TERM INT HUP
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-(
-    trap 'kill "$nap" 2>/dev/null; exit 0' TERM
-    sleep "$total_limit" >/dev/null 2>&1 &
-    nap=$!
-    wait "$nap"
-    echo "FAIL: the whole run took longer than $total_limit s" >&2
-    kill -TERM $$
-) &
-watchdog_pid=$!
-
-# No X request may hang the run.
-xdo() {
-    timeout 15 xdotool "$@"
-}
-
-game_alive() {
-    [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null
-}
-
-# wait_for WHAT COMMAND...: polls COMMAND until it succeeds; fails after
-# step_limit seconds or as soon as the game has ended.
-wait_for() {
-    local what=$1 deadline=$((SECONDS + step_limit))
-    shift
-    until "$@" >/dev/null; do
-        if [ -n "$game_pid" ] && ! game_alive; then
-            fail "the game ended while waiting for $what (output: $out/quelplay.log)"
-        fi
-        ((SECONDS < deadline)) || fail "no $what after $step_limit s"
-        sleep 0.2
-    done
-}
 
 # --- The game folder, copied -------------------------------------------------
 [ -x "$game_src/quelplay" ] || fail "no game program in $game_src"
@@ -103,56 +36,9 @@ old_news="An old day's news."
 printf '%s\r\n' "$old_news" >"$work/game/DATA/NEWS.TXT"
 touch -d '3 days ago' "$work/game/DATA/NEWS.TXT"
 
-# --- A virtual X server with its own cookie ------------------------------------
-# The server takes the first free display number and reports it; the cookie
-# file lets only this run's clients in.
-cookie=$(mcookie)
-: >"$work/server.auth"
-xauth -q -f "$work/server.auth" add :0 . "$cookie"
-export XAUTHORITY="$work/client.auth"
-: >"$XAUTHORITY"
-Xvfb -displayfd 3 -auth "$work/server.auth" -screen 0 1024x768x24 -nolisten tcp \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_known() {
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    grep -qE '^[0-9]+$' "$work/display"
-}
-wait_for "display number from Xvfb" display_known
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-xauth -q add "$DISPLAY" . "$cookie"
-wait_for "answer from the X server on $DISPLAY" xdo getmouselocation
-
-# --- The game ----------------------------------------------------------------
-export QT_QPA_PLATFORM=xcb
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-export QUEL_AUDIO_DRIVER=none
-# A sanitizer build reports errors, not the leaks of Qt's global state.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-(cd "$work/game" && exec ./quelplay) >"$work/quelplay.log" 2>&1 &
-game_pid=$!
-
-# visible_window NAME WIDTH HEIGHT: prints the id of the shown window with
-# that exact name and inner size.
-visible_window() {
-    local id key value width height
-    for id in $(xdo search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        width="" height=""
-        while IFS='=' read -r key value; do
-            case $key in
-                WIDTH) width=$value ;;
-                HEIGHT) height=$value ;;
-            esac
-        done < <(xdo getwindowgeometry --shell "$id" 2>/dev/null)
-        if [ "$width" = "$2" ] && [ "$height" = "$3" ]; then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 1
-}
+# --- The game on a virtual X server with its own cookie -------------------------
+start_x_server
+start_game
 
 # The news is dated days ago, so the game starts with a day change, whose box
 # comes before the title window and is answered with Enter.
