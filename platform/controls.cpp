@@ -48,7 +48,7 @@ Qt::WindowFlags FlagsOf(BorderStyle border) {
 }  // namespace
 
 Form::Form(const std::string& caption, int client_width, int client_height, BorderStyle border,
-           const QColor& colour, Position position)
+           const QColor& colour, WindowPosition position)
     : QWidget(nullptr, FlagsOf(border)), position_(position), border_(border) {
     // The program ends only when its main window closes, never because some
     // other window was the last one open.
@@ -105,7 +105,7 @@ void Form::SetClientSize(int width, int height) {
 }
 
 void Form::SetLeftTop(int left, int top) {
-    position_ = Position::Designed;
+    position_ = WindowPosition::Designed;
     move(left, top);
 }
 
@@ -123,9 +123,9 @@ void Form::PlaceOnFirstShow() {
     if (placed_) return;
     placed_ = true;
     QRect area;
-    if (position_ == Position::CenterMainForm && MainWindow() && MainWindow() != this) {
+    if (position_ == WindowPosition::CenterMainForm && MainWindow() && MainWindow() != this) {
         area = MainWindow()->frameGeometry();
-    } else if (position_ != Position::Designed) {
+    } else if (position_ != WindowPosition::Designed) {
         if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
             area = s->availableGeometry();
         }

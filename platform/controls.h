@@ -43,7 +43,7 @@ enum class BorderStyle {
     None,             // no frame at all
 };
 
-enum class Position {
+enum class WindowPosition {
     Designed,        // where SetLeftTop put it
     CenterScreen,    // centred on the screen when first shown
     CenterMainForm,  // centred over the main window when first shown
@@ -55,7 +55,7 @@ class Form : public QWidget {
 public:
     Form(const std::string& caption, int client_width, int client_height,
          BorderStyle border = BorderStyle::Dialog, const QColor& colour = QColor(236, 233, 216),
-         Position position = Position::CenterScreen);
+         WindowPosition position = WindowPosition::CenterScreen);
     ~Form() override;
 
     void Show();
@@ -74,7 +74,7 @@ public:
     QColor Color() const { return colour_; }
     void SetClientSize(int width, int height);
     void SetLeftTop(int left, int top);
-    void SetPosition(Position position) { position_ = position; }
+    void SetPosition(WindowPosition position) { position_ = position; }
     void SetIcon(const QIcon& icon) { setWindowIcon(icon); }
     // Drawing is always double-buffered here; the flag is kept for the window
     // code that sets it.
@@ -141,7 +141,7 @@ private:
     void PlaceOnFirstShow();
 
     QColor colour_;
-    Position position_;
+    WindowPosition position_;
     BorderStyle border_;
     bool double_buffered_ = false;
     bool key_preview_ = false;

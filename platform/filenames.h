@@ -1,6 +1,7 @@
 // Paths as the programs see them: std::string holding a path of this system
-// ("/" separated). Stored names written on Windows ("\\DATA\\x",
-// "C:\\worlds\\x.wof") are turned into such paths with JoinPath.
+// ("/" separated). Stored names written on Windows with "\\" ("\\DATA\\x")
+// are joined to a folder with JoinPath; a drive name ("C:\\worlds\\x.wof")
+// has no meaning here and does not stay inside any folder (StaysInside).
 #pragma once
 
 #include <string>

@@ -110,7 +110,7 @@ bool MayReplaceMonsterFile() {
 // ordinary resizable frame.
 Tmonedfrm::Tmonedfrm()
     : Form("Monster Editor", 688, 446, platform::BorderStyle::Sizeable, QColor(236, 233, 216),
-           platform::Position::Designed) {
+           platform::WindowPosition::Designed) {
     using namespace platform;
     SetLeftTop(209, 124);
     // 8-point MS Sans Serif, the face the layout was measured in.

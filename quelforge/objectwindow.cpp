@@ -168,7 +168,7 @@ void CreateObjectWindow() {
 
 TForm1::TForm1()
     : Form("Quelmarch Object Editor", 688, 421, platform::BorderStyle::Single,
-           QColor(236, 233, 216), platform::Position::CenterScreen) {
+           QColor(236, 233, 216), platform::WindowPosition::CenterScreen) {
     setFont(platform::WindowsFont("MS Sans Serif", 10));
     SetIcon(QIcon(QPixmap::fromImage(assets::WindowPicture("quelforge.png").Image())));
 

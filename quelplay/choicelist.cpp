@@ -7,7 +7,7 @@ Tchoicefrm* choicefrm = nullptr;
 
 Tchoicefrm::Tchoicefrm()
     : Form("choicefrm", 416, 166, platform::BorderStyle::None, QColor(0, 0, 0),
-           platform::Position::CenterMainForm) {
+           platform::WindowPosition::CenterMainForm) {
     const QFont hand = platform::WindowsFont("Lucida Handwriting", 16, true);
     choicetitle = new platform::Label(this, "", 8, 8, 401, 21);
     choicetitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -8,7 +8,7 @@ Tinnfrm* innfrm = nullptr;
 // ordinary frame.
 Tinnfrm::Tinnfrm()
     : Form("innfrm", 688, 446, platform::BorderStyle::Sizeable, QColor(236, 233, 216),
-           platform::Position::Designed) {
+           platform::WindowPosition::Designed) {
     Button1 = new platform::Button(this, "Button1", 360, 288, 75, 25);
     Button1->OnClick = [this] { Button1Click(); };
 }

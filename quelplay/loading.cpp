@@ -13,7 +13,7 @@ Tloading* LoadingWindow() {
 
 Tloading::Tloading()
     : platform::Form("", 314, 247, platform::BorderStyle::None, QColor(236, 233, 216),
-                     platform::Position::CenterMainForm) {
+                     platform::WindowPosition::CenterMainForm) {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     SetEnabled(false);
     Image1 = new platform::ImageControl(this);

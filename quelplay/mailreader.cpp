@@ -153,7 +153,7 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
 
 Treadmailfrm::Treadmailfrm()
     : Form("Read Mail", 688, 382, platform::BorderStyle::Dialog, kBlack,
-           platform::Position::CenterMainForm) {
+           platform::WindowPosition::CenterMainForm) {
     const QFont calligraphy = platform::WindowsFont("Lucida Calligraphy", 16);
     from = new platform::Label(this, "", 16, 16);
     from->SetAutoSize(true);

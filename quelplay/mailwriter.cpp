@@ -39,7 +39,7 @@ int32_t AskAmount(int32_t inhand) {
 
 Tpostmsgfrm::Tpostmsgfrm()
     : Form("Post Message", 688, 323, platform::BorderStyle::None, kBlack,
-           platform::Position::CenterMainForm) {
+           platform::WindowPosition::CenterMainForm) {
     Label1 = new platform::Label(this, "Post a message", 264, 8);
     Label1->setFont(platform::WindowsFont("Lucida Handwriting", 21));
     Label1->SetTransparent(true);

@@ -23,7 +23,7 @@ const std::vector<std::string> kFemalePictures = {"female1", "female2", "female3
 
 Tnewplayer::Tnewplayer()
     : Form("New Player", 428, 418, platform::BorderStyle::DialogNoSysMenu, QColor(56, 66, 115),
-           platform::Position::CenterScreen) {
+           platform::WindowPosition::CenterScreen) {
     // The stand-in for the designed font runs wider; two pixels less and closer letters keep the
     // story within its two labels as designed.
     QFont story = platform::WindowsFont("Bookman Old Style", 14, true, true);

@@ -29,7 +29,7 @@ platform::Label* NewsLabel(QWidget* parent, int left, int top, int width, int he
 
 Tnewsfrm::Tnewsfrm()
     : Form("News", 688, 446, platform::BorderStyle::Dialog, QColor(236, 233, 216),
-           platform::Position::CenterMainForm) {
+           platform::WindowPosition::CenterMainForm) {
     Image1 = new platform::ImageControl(this);
     Image1->setGeometry(0, 0, 688, 446);
     Image1->stretch = true;

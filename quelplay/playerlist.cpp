@@ -8,7 +8,7 @@ Tplayersfrm* playersfrm = nullptr;
 
 Tplayersfrm::Tplayersfrm()
     : Form("Players of the Quelmarch", 688, 432, platform::BorderStyle::Single, QColor(0, 0, 0),
-           platform::Position::CenterScreen) {
+           platform::WindowPosition::CenterScreen) {
     ListBox1 = new platform::ListBox(this, 0, 0, 688, 393);
     ListBox1->setFont(platform::WindowsFont("Lucida Handwriting", 16));
     ListBox1->SetItemHeight(21);

@@ -19,7 +19,7 @@ const Column kColumns[5] = {
 
 TPlayerRankings::TPlayerRankings()
     : Form("PlayerRankings", 688, 409, platform::BorderStyle::Dialog, QColor(236, 233, 216),
-           platform::Position::CenterMainForm) {
+           platform::WindowPosition::CenterMainForm) {
     setFont(platform::WindowsFont("Lucida Calligraphy", 16));
     platform::SetFontColor(*this, QColor(255, 255, 0));
     rankgrid = new platform::StringGrid(this, 0, 0, 688, 409);

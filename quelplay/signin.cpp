@@ -31,7 +31,7 @@ void StyleEdit(platform::Edit& edit) {
 
 Tsignin::Tsignin()
     : Form("Sign-In", 368, 136, platform::BorderStyle::DialogNoSysMenu, QColor(86, 52, 18),
-           platform::Position::CenterScreen) {
+           platform::WindowPosition::CenterScreen) {
     const QFont labelFont = platform::WindowsFont("Book Antiqua", 16, true, true);
     Label1 = new platform::Label(this, "Play Nick Name:", 16, 8, 75, 40);
     Label2 = new platform::Label(this, "Password:", 16, 72, 81, 57);

@@ -39,7 +39,7 @@ void CreateGameWindows() {
 
 TForm1::TForm1()
     : Form("Quelmarch", 447, 495, platform::BorderStyle::Dialog, QColor(86, 52, 18),
-           platform::Position::CenterScreen) {
+           platform::WindowPosition::CenterScreen) {
     // The decoration lies behind the buttons, so it is made first.
     Image2 = new platform::ImageControl(this);
     Image2->move(192, 0);

@@ -54,7 +54,7 @@ platform::ImageControl* FramePicture(QWidget* parent, const char* name, int left
 
 Tgamefrm::Tgamefrm()
     : platform::Form("Quelmarch", 790, 564, platform::BorderStyle::Single, QColor(0, 0, 0),
-                     platform::Position::CenterScreen) {
+                     platform::WindowPosition::CenterScreen) {
     SetKeyPreview(true);
     setFont(platform::WindowsFont("MS Sans Serif", 11));
 
