@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +16,11 @@ enum class ShortRead {
 // when the file cannot be opened or read (the buffer keeps what it held).
 // Returns the number of bytes read.
 size_t ReadBlock(std::string_view path, void* buffer, size_t size, ShortRead rule);
+// The whole file, for the readers of pictures and music: opened without
+// waiting and only when it is a regular file (a named pipe or a device never
+// holds the program up), and refused with IoError when it is larger than
+// max_bytes, so a huge file planted in a shared folder cannot eat the memory.
+std::vector<unsigned char> ReadWholeFile(std::string_view path, size_t max_bytes);
 // Creates or cuts the file and writes size bytes (a plain write, not atomic).
 void WriteBlock(std::string_view path, const void* data, size_t size);
 // Replaces the file as a whole: writes a temporary file in the same folder,

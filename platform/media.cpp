@@ -452,11 +452,14 @@ void MediaPlayer::Open() {
         throw DeviceError("The music file \"" + impl_->file_name +
                           "\" was not found. Make sure the path and file name are correct.");
     }
-    const std::string& path = *found;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DeviceError("The music file \"" + impl_->file_name + "\" cannot be read.");
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>()};
+    // Read without waiting on a pipe, and bounded: the folder is shared.
+    constexpr size_t kMaxMusicFileBytes = size_t(64) << 20;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = ReadWholeFile(*found, kMaxMusicFileBytes);
+    } catch (const IoError&) {
+        throw DeviceError("The music file \"" + impl_->file_name + "\" cannot be read.");
+    }
     Song song;
     if (!ParseMidi(bytes, song)) {
         throw DeviceError("The music file \"" + impl_->file_name + "\" is not a MIDI file.");

@@ -49,15 +49,12 @@ std::string ExtensionOf(std::string_view path) {
     return std::string(path.substr(dot + 1));
 }
 
+// A picture file is read whole before decoding; no square or window picture
+// comes near this bound.
+constexpr size_t kMaxPictureFileBytes = size_t(256) << 20;
+
 std::vector<unsigned char> ReadWholeFile(const std::string& path) {
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int code = IoError::CodeFromErrno(errno ? errno : ENOENT);
-        throw IoError(code, path);
-    }
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
-                                      std::istreambuf_iterator<char>());
+    return platform::ReadWholeFile(path, kMaxPictureFileBytes);
 }
 
 // --- JPEG through libjpeg ---------------------------------------------------

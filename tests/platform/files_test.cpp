@@ -17,6 +17,8 @@
 #include "common/test_support.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/media.h"
+#include "platform/picture.h"
 #include "platform/text.h"
 
 namespace {
@@ -453,6 +455,32 @@ TEST(ReadBlock, RefusesPipesAndDevicesWithoutWaiting) {
         platform::TextReader reader;
         EXPECT_EQ(IoCodeOf([&] { reader.Open(c.path); }), platform::IoError::AccessDenied);
     }
+    alarm(0);
+}
+
+// Pictures and music are read whole from a folder anyone may write: a pipe in
+// a picture's or a track's place must not hold the program up, and a huge
+// file is refused before it is read.
+TEST(ReadWholeFile, NeverWaitsOnAPipeAndKeepsToItsBound) {
+    alarm(20);  // a blocking open fails the test instead of hanging it
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.Sub("tile.bmp").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(dir.Sub("song.mid").c_str(), 0644), 0);
+    WriteText(dir.Sub("ten"), "0123456789");
+
+    EXPECT_EQ(IoCodeOf([&] { platform::ReadWholeFile(dir.Sub("TILE.BMP"), 100); }),
+              platform::IoError::AccessDenied);
+    EXPECT_THROW(platform::Picture::Load(dir.Sub("tile.bmp")), platform::Error);
+    platform::MediaPlayer player;
+    player.SetFileName(dir.Sub("song.mid"));
+    EXPECT_THROW(player.Open(), platform::DeviceError);
+
+    const auto whole = platform::ReadWholeFile(dir.Sub("ten"), 10);
+    EXPECT_EQ(std::string(whole.begin(), whole.end()), "0123456789");
+    EXPECT_EQ(IoCodeOf([&] { platform::ReadWholeFile(dir.Sub("ten"), 9); }),
+              platform::IoError::ReadBeyondEnd);
+    EXPECT_EQ(IoCodeOf([&] { platform::ReadWholeFile(dir.Sub("missing"), 9); }),
+              platform::IoError::FileNotFound);
     alarm(0);
 }
 
