@@ -1,0 +1,37 @@
+// What the files hold where nothing was written yet: the markers the programs
+// recognise ("NO DATA", "Untitled World Object"), and the cleared object,
+// monster and map that the editors start from. The four programs spell these
+// only here.
+#pragma once
+
+#include <string_view>
+
+#include "formats/records.h"
+
+namespace formats {
+
+// A square or object that carries no line.
+inline constexpr std::string_view kNoData = "NO DATA";
+// The name of an object slot nobody has filled; the map editor's object list
+// ends at the first of these.
+inline constexpr std::string_view kUntitledObjectName = "Untitled World Object";
+// The picture of a new object or monster.
+inline constexpr std::string_view kDefaultPicture = "default.bmp";
+// A new map: no world object file yet, and its name.
+inline constexpr std::string_view kNoObjectFile = "NONE";
+inline constexpr std::string_view kUntitledMapName = "Untitled";
+
+// Every flag off, amount 0, the markers above for data, name and picture. The
+// fillers keep their bytes.
+void ClearWorldObject(TWorldObject& object);
+// A new monster: no name, the default picture, strength, defence and level
+// range 1/1/1..20, no special attack (1 point), 5 hit points, steals nothing,
+// no death script.
+void ResetMonster(TMonster& monster);
+// A square of a new map: object 1, no data, no link.
+void ClearMapTile(TMapTile& tile);
+// A new map: every square cleared, no object file, "Untitled", ground object
+// 1 and no arrival square (-1, -1). The start-up script keeps its lines.
+void ClearMap(TMapRecord& map);
+
+}  // namespace formats

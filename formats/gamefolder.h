@@ -1,0 +1,43 @@
+// The game folder that the four programs share, and the names stored in its
+// files (pictures, maps, worlds) turned into paths inside it. A stored name
+// written on Windows may begin with a separator ("\tiles\wall.bmp"): it is
+// still relative to the game folder. A name that leads outside the folder
+// (an absolute name, "..", a link pointing out) names nothing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace formats {
+
+// The folder of the running program, without a trailing separator.
+std::string GetProgramFolder();
+
+// The path inside folder that a stored name names; nothing when the name is
+// empty or leads outside.
+std::optional<std::string> StoredNameInside(std::string_view folder, std::string_view stored);
+
+// A full path as the name relative to folder that the files store: "\" + the
+// rest, with "\" separators. Nothing when the path does not lie inside
+// folder.
+std::optional<std::string> RelativeToFolder(std::string_view folder, std::string_view path);
+
+// The picture files of world objects, each name resolved once for as long as
+// this lives: one pass over a screen or a map asks for the same picture on
+// many squares.
+class ObjectPictures {
+public:
+    explicit ObjectPictures(std::string folder) : folder_(std::move(folder)) {}
+    // The picture's path inside the folder; nothing when it leads outside or
+    // is empty.
+    const std::optional<std::string>& PathOf(std::string_view picturefile);
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::string folder_;
+    std::unordered_map<std::string, std::optional<std::string>> paths_;
+};
+
+}  // namespace formats

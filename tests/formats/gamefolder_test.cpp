@@ -1,0 +1,106 @@
+// Stored names turned into paths inside the game folder, and the defaults the
+// programs start new objects, monsters and maps from.
+#include "formats/gamefolder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "formats/defaults.h"
+#include "tests/common/test_support.h"
+
+namespace {
+
+using quel::test::TempDir;
+
+struct StoredNameCase {
+    const char* label;
+    const char* stored;
+    const char* expected;  // relative to the folder; nullptr = names nothing
+};
+
+class StoredNames : public ::testing::TestWithParam<StoredNameCase> {};
+
+TEST_P(StoredNames, ResolveInsideOrNotAtAll) {
+    TempDir folder;
+    folder.MakeDir("tiles");
+    quel::test::WriteText(folder.Sub("tiles/wall.bmp"), "x");
+    ASSERT_EQ(::symlink("/etc", folder.Sub("out").c_str()), 0);
+    const auto path = formats::StoredNameInside(folder.path(), GetParam().stored);
+    if (GetParam().expected) {
+        ASSERT_TRUE(path.has_value());
+        EXPECT_EQ(*path, folder.Sub(GetParam().expected));
+    } else {
+        EXPECT_FALSE(path.has_value()) << *path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, StoredNames,
+    ::testing::Values(StoredNameCase{"leading_backslash", "\\tiles\\wall.bmp", "tiles/wall.bmp"},
+                      StoredNameCase{"plain", "tiles/wall.bmp", "tiles/wall.bmp"},
+                      StoredNameCase{"new_file", "new.bmp", "new.bmp"},
+                      StoredNameCase{"empty", "", nullptr},
+                      StoredNameCase{"parent", "..\\x.bmp", nullptr},
+                      StoredNameCase{"slash_is_the_folder", "/etc/passwd", "etc/passwd"},
+                      StoredNameCase{"drive", "C:\\x.bmp", nullptr},
+                      StoredNameCase{"through_link", "out\\passwd", nullptr}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(RelativeToFolder, GivesTheStoredFormOrNothing) {
+    EXPECT_EQ(formats::RelativeToFolder("/g/w", "/g/w/tiles/a.bmp"), "\\tiles\\a.bmp");
+    EXPECT_EQ(formats::RelativeToFolder("/g/w", "/g/w/a.bmp"), "\\a.bmp");
+    EXPECT_FALSE(formats::RelativeToFolder("/g/w", "/g/wx/a.bmp"));
+    EXPECT_FALSE(formats::RelativeToFolder("/g/w", "/g/w"));
+    EXPECT_FALSE(formats::RelativeToFolder("/g/w", "/g/w/../a.bmp"));
+    EXPECT_FALSE(formats::RelativeToFolder("/g/w", "/h/a.bmp"));
+}
+
+TEST(ObjectPictures, ResolvesEachNameOnceAndKeepsTheAnswer) {
+    TempDir folder;
+    formats::ObjectPictures pictures(folder.path());
+    EXPECT_EQ(pictures.PathOf("\\a.bmp"), folder.Sub("a.bmp"));
+    ASSERT_EQ(::symlink("/etc", folder.Sub("late").c_str()), 0);
+    // Resolved before the link appeared: the pass keeps the folder as it was.
+    EXPECT_FALSE(pictures.PathOf("late\\x.bmp").has_value());
+    EXPECT_EQ(pictures.PathOf("\\a.bmp"), folder.Sub("a.bmp"));
+}
+
+TEST(Defaults, NewMapAndObjectCarryTheMarkers) {
+    auto map = std::make_unique<TMapRecord>();
+    map->tiles[3][4].map = "forest";
+    map->tiles[3][4].x = 7;
+    formats::ClearMap(*map);
+    for (int x = 1; x <= kMapColumns; ++x) {
+        for (int y = 1; y <= kMapRows; ++y) {
+            EXPECT_EQ(map->tiles[x][y].tileobject, 1);
+            EXPECT_TRUE(map->tiles[x][y].data == formats::kNoData);
+            EXPECT_TRUE(map->tiles[x][y].map.Empty());
+            EXPECT_EQ(map->tiles[x][y].x, 0);
+        }
+    }
+    EXPECT_TRUE(map->objectfile == "NONE");
+    EXPECT_TRUE(map->mapname == "Untitled");
+    EXPECT_EQ(map->defaultx, -1);
+
+    TWorldObject object{};
+    object.passable = 1;
+    object.amount = 9;
+    formats::ClearWorldObject(object);
+    EXPECT_EQ(object.passable, 0);
+    EXPECT_EQ(object.amount, 0);
+    EXPECT_TRUE(object.objectname == "Untitled World Object");
+    EXPECT_TRUE(object.objectdata == "NO DATA");
+    EXPECT_TRUE(object.picturefile == "default.bmp");
+
+    TMonster monster{};
+    monster.monstername = "Rat";
+    monster.commands[50] = "MSG \"x\" 1";
+    formats::ResetMonster(monster);
+    EXPECT_TRUE(monster.monstername.Empty());
+    EXPECT_TRUE(monster.tilefile == "default.bmp");
+    EXPECT_EQ(monster.hp, 5);
+    EXPECT_EQ(monster.maxlevel, 20);
+    EXPECT_TRUE(monster.commands[50].Empty());
+}
+
+}  // namespace
