@@ -21,18 +21,33 @@
 
 #include "formats/worldfiles.h"
 #include "platform/application.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/media.h"
 #include "platform/picture.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/game/world.h"
 #include "quelplay/picturecache.h"
 #include "quelplay/playerstore.h"
+#include "quelplay/script/interpreter.h"
 #include "quelplay/title.h"
 
 namespace {
 
 QTemporaryDir* folder = nullptr;
+// Every box the game shows is answered at once and recorded: a benchmark that
+// meets one reports an error instead of waiting for a person.
+platform::DialogScript* boxes = nullptr;
+
+// An error in state when the game showed any box since the last look.
+size_t boxesseen = 0;
+void FailOnBoxes(benchmark::State& state) {
+    if (boxes->shown().size() == boxesseen) return;
+    const std::string text = "the game showed a box: " + boxes->shown()[boxesseen].text;
+    boxesseen = boxes->shown().size();
+    state.SkipWithError(text.c_str());
+}
 
 std::string GameFile(const std::string& name) {
     return folder->path().toStdString() + "/" + name;
@@ -41,6 +56,10 @@ std::string GameFile(const std::string& name) {
 // A copy of the built game folder with one player on the village green, just
 // below its signpost, entered as sign-in enters it.
 void EnterSampleWorld() {
+    boxes = new platform::DialogScript;
+    // The game installs its script commands at start; the village's start-up
+    // script plays music through them.
+    InstallCommandRoutines();
     folder = new QTemporaryDir;
     std::filesystem::copy(QUEL_GAME_DIR, folder->path().toStdString(),
                           std::filesystem::copy_options::recursive);
@@ -72,6 +91,7 @@ void BM_KeyPressOntoASign(benchmark::State& state) {
         QApplication::sendEvent(gamefrm, &up);
     }
     if (players[currentplayer].posy != 12) state.SkipWithError("the sign did not bar the way");
+    FailOnBoxes(state);
 }
 
 void BM_FlushedAtomicWriteOfTheStore(benchmark::State& state) {
@@ -91,6 +111,7 @@ void BM_EnterTheGame(benchmark::State& state) {
         EnterMap();
         UpdateStats();
     }
+    FailOnBoxes(state);
 }
 
 // The same files read raw into memory, and the 600 x 480 screen blitted once.
@@ -134,6 +155,11 @@ long PeakResidentKiB() {
 int MeasurePeak(const std::string& what) {
     if (what == "game") {
         EnterSampleWorld();
+        // The village plays its tune from its start-up script.
+        if (!Form1->music->IsPlaying()) {
+            std::printf("-1\n");
+            return 1;
+        }
     } else {
         auto* window = new QWidget;
         window->resize(790, 564);
@@ -157,6 +183,9 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+    // The music plays through the silent driver: the same synthesizer and
+    // soundfont in memory, no sound device needed.
+    setenv("QUEL_AUDIO_DRIVER", "none", 0);
     QApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--peak-of") == 0) return MeasurePeak(argv[2]);
 
@@ -164,9 +193,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("Peak resident memory after entering the sample world: %ld KiB\n",
-                PeakOf(argv[0], "game"));
+    const long game = PeakOf(argv[0], "game");
+    std::printf(
+        "Peak resident memory after entering the sample world, its music playing: %ld KiB\n", game);
     std::printf("Peak resident memory of a bare Qt window: %ld KiB\n", PeakOf(argv[0], "bare"));
     delete folder;
-    return 0;
+    delete boxes;
+    // A child that could not enter or play counts as a failed benchmark.
+    return game > 0 ? 0 : 1;
 }

@@ -70,6 +70,10 @@ void WriteMonsterFile() {
 
 void BM_LoadMonsterFile(benchmark::State& state) {
     WriteMonsterFile();
+    // The game's load returns at once when there is no file: make sure this
+    // one is read.
+    const std::string path = Folder().path + "/mondb.dat";
+    if (!platform::FileExists(path)) state.SkipWithError("no monster database to load");
     for (auto _ : state) {
         LoadMonsterFile();
         benchmark::DoNotOptimize(monsterdb[1000].hp);
@@ -77,21 +81,25 @@ void BM_LoadMonsterFile(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kMonsterFileBytes));
 }
 
-// The floor of the load: open, one read of 12,700,000 bytes, close.
+// The floor of the load: open, one read of 12,700,000 bytes into the same
+// table the game reads into, close. Same file, same destination memory, so
+// the two differ only by what the game's load adds.
 void BM_LoadMonsterFileFloor(benchmark::State& state) {
     WriteMonsterFile();
     const std::string path = Folder().path + "/mondb.dat";
-    static std::vector<char> buffer(kMonsterFileBytes);
+    char* table = reinterpret_cast<char*>(monsterdb.Data());
     for (auto _ : state) {
         int fd = ::open(path.c_str(), O_RDONLY);
         size_t got = 0;
-        while (got < buffer.size()) {
-            ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        while (got < kMonsterFileBytes) {
+            ssize_t n = ::read(fd, table + got, kMonsterFileBytes - got);
             if (n <= 0) break;
             got += size_t(n);
         }
         ::close(fd);
-        benchmark::DoNotOptimize(buffer.data());
+        if (got != kMonsterFileBytes)
+            state.SkipWithError("the monster database was not read whole");
+        benchmark::DoNotOptimize(monsterdb[1000].hp);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kMonsterFileBytes));
 }

@@ -1,5 +1,5 @@
 // The decoders of the files that anyone may write into a shared game folder
-// (pictures and music), on bytes alone, without a file or a window: the fuzz
+// (pictures), on bytes alone, without a file or a window: the fuzz
 // targets feed them whatever they like.
 #pragma once
 
@@ -17,8 +17,5 @@ namespace platform::decoders {
 QImage DecodeJpeg(const unsigned char* data, size_t size, std::string& error);
 // False when an uncompressed bitmap's pixel rows end before its header says.
 bool BitmapPixelsComplete(const QByteArray& bytes);
-// The length of a standard MIDI file in microseconds; -1 when the bytes are
-// not one.
-int64_t MidiLengthUs(const std::vector<uint8_t>& bytes);
 
 }  // namespace platform::decoders
