@@ -598,7 +598,7 @@ TEST_P(PlantedDatabase, IsRefusedAtStartAndNeverWritten) {
     EXPECT_EQ(boxes.pending(), 0u);
     EXPECT_FALSE(platform::ProgramClosing());
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(ReadBytes(away.Sub("theirs.dat")), theirs);
+    EXPECT_TRUE(ReadBytes(away.Sub("theirs.dat")) == theirs);
     EXPECT_EQ(FileSize(away.Sub("new.dat")), -1);
 }
 
