@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "quelcarto/mapdrawing.h"
+#include "quelcarto/mapfiles.h"
 #include "quelcarto/mapwindow.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "formats/defaults.h"
 #include "platform/files.h"
 #include "platform/picture.h"
 #include "quelplay/game/drawing.h"
@@ -40,7 +41,7 @@ void MakeWorld() {
     for (int x = 1; x <= 20; ++x) {
         for (int y = 1; y <= 16; ++y) {
             mapdata.tiles[x][y].tileobject = 1 + (x * 7 + y * 3) % kPictures;
-            mapdata.tiles[x][y].data = "NO DATA";
+            mapdata.tiles[x][y].data = formats::kNoData;
         }
     }
     mapdata.defaulttile = 1;

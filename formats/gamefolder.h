@@ -21,7 +21,10 @@ std::optional<std::string> StoredNameInside(std::string_view folder, std::string
 
 // A full path as the name relative to folder that the files store: "\" + the
 // rest, with "\" separators. Nothing when the path does not lie inside
-// folder.
+// folder. For a path that exists, where it really lies decides (links
+// followed, in the folder's path as in the path's own): reached through a
+// linked folder it is still inside, and a link leading out is not. The name
+// is taken from the path as given where that spelling lies in the folder.
 std::optional<std::string> RelativeToFolder(std::string_view folder, std::string_view path);
 
 // The picture files of world objects, each name resolved once for as long as

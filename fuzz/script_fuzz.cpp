@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/defaults.h"
 #include "formats/records.h"
 #include "formats/worldfiles.h"
 #include "platform/dialogs.h"
@@ -66,7 +67,7 @@ void MakeWorld() {
     p.posy = 4;
     for (int i = 1; i <= kWorldObjects; ++i) {
         worldobjects[i].objectname = "Object " + std::to_string(i);
-        worldobjects[i].objectdata = "NO DATA";
+        worldobjects[i].objectdata = formats::kNoData;
         worldobjects[i].amount = i;
         worldobjects[i].passable = i % 2;
     }

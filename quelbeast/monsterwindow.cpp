@@ -5,104 +5,18 @@
 #include <cstring>
 
 #include "assets/windowpictures.h"
-#include "formats/worldfiles.h"
+#include "formats/gamefolder.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/text.h"
+#include "platform/unshownpicture.h"
 
 namespace quelbeast {
 
-TMonsterTable monsterdb;
-bool monsterfileunread = false;
 Tmonedfrm* monedfrm = nullptr;
-
-namespace {
-
-// The reason the file could not be read, for the question before replacing it.
-std::string unreadreason;
-
-void ResetMonster(TMonster& m) {
-    m.monstername.Clear();
-    m.tilefile.Set("default.bmp");
-    m.str = 1;
-    m.defence = 1;
-    m.minlevel = 1;
-    m.maxlevel = 20;
-    m.hasspecial = 0;
-    m.specialattackname.Clear();
-    m.specialattackpoints = 1;
-    m.hp = 5;
-    m.canstealinv = 0;
-    m.canstealwep = 0;
-    for (auto& line : m.commands) line.Clear();
-}
-
-}  // namespace
-
-std::string GetProgramFolder() {
-    return platform::ProgramFolder();
-}
-
-std::string MonsterFilePath() {
-    return platform::JoinPath(GetProgramFolder(), "\\mondb.dat");
-}
-
-void LoadMonsterFile() {
-    const std::string path = MonsterFilePath();
-    // Only a file that is not there at all means a new world: anything else
-    // standing under the name (a folder, a broken link) must be read or refused.
-    if (platform::NameIsAbsent(path) && !platform::ResolveExisting(path)) return;
-    try {
-        ::LoadMonsterFile(path, monsterdb);
-    } catch (const platform::Error& error) {
-        monsterfileunread = true;
-        unreadreason = error.what();
-        throw;
-    }
-}
-
-void SaveMonsterFile() {
-    ::SaveMonsterFile(MonsterFilePath(), monsterdb);
-    // The file now holds exactly the table.
-    monsterfileunread = false;
-}
-
-void ResetMonsters() {
-    for (TMonster& m : monsterdb) ResetMonster(m);
-}
-
-int32_t FindMonster(const std::string& name) {
-    const std::string wanted = platform::UpperCase(name);
-    for (int32_t slot = TMonsterTable::high; slot >= TMonsterTable::low; --slot) {
-        if (platform::UpperCase(monsterdb[slot].monstername.View()) == wanted) return slot;
-    }
-    return -1;
-}
-
-int32_t FindFreeMonsterSlot() {
-    for (int32_t slot = TMonsterTable::high; slot >= TMonsterTable::low; --slot) {
-        if (monsterdb[slot].monstername.Empty()) return slot;
-    }
-    return -1;
-}
-
-bool MayReplaceMonsterFile() {
-    if (!monsterfileunread) return true;
-    const std::string path = MonsterFilePath();
-    if (platform::AskYesNo("The monster database " + path +
-                               " could not be read when the editor started (" + unreadreason +
-                               "), so the monsters here are not the ones it holds.\n\n"
-                               "Replace it with the monsters of this editor?",
-                           "Confirm")) {
-        return true;
-    }
-    platform::ShowMessage("The monster database " + path +
-                          " was kept as it was; nothing was written or changed.");
-    return false;
-}
 
 // --- The window -----------------------------------------------------------------
 
@@ -188,14 +102,16 @@ void Tmonedfrm::FillNameList() {
     namelist->SetItemIndex(-1);
 }
 
-void Tmonedfrm::LoadTile(const std::string& name) {
+void Tmonedfrm::ShowTile(const std::string& name) {
     tile->Clear();
-    const auto path = platform::ResolveInside(GetProgramFolder(), name);
-    if (!path) {
-        throw platform::IoError(platform::IoError::FileNotFound,
-                                platform::JoinPath(GetProgramFolder(), name));
+    try {
+        const auto path = formats::StoredNameInside(formats::GetProgramFolder(), name);
+        if (!path) throw platform::IoError(platform::IoError::FileNotFound, name);
+        tile->LoadFromFile(*path);
+    } catch (const platform::Error& error) {
+        tile->Clear();
+        platform::ReportUnshownPicture(name, error.what());
     }
-    tile->LoadFromFile(*path);
 }
 
 void Tmonedfrm::ShowMonster(int32_t slot) {
@@ -223,16 +139,7 @@ void Tmonedfrm::ShowMonster(int32_t slot) {
 
     // Last, so that a picture that cannot be shown leaves every other control
     // showing this monster rather than the one shown before.
-    try {
-        LoadTile(m.tilefile.Get());
-    } catch (const platform::Error& error) {
-        tile->Clear();
-        const std::string name = m.tilefile.Get();
-        platform::ShowMessage(name.empty()
-                                  ? "This monster has no picture file named."
-                                  : "The picture " + name +
-                                        " of this monster cannot be shown: " + error.what());
-    }
+    ShowTile(m.tilefile.Get());
 }
 
 void Tmonedfrm::StoreMonster(int32_t slot) {
@@ -318,7 +225,7 @@ void Tmonedfrm::Button4Click() {
     // Only the name counts: monster pictures lie in the program folder.
     const std::string name = platform::FileNamePart(*chosen);
     tilefile->SetText(name);
-    LoadTile(name);
+    ShowTile(name);
 }
 
 void Tmonedfrm::Button5Click() {

@@ -1,5 +1,5 @@
-// The monster editor: its one window and the routines over the monster
-// database that the window edits, always mondb.dat in the editor's own folder.
+// The monster editor's one window, over the monster database of
+// monsterdatabase.h.
 //
 // The editor's globals and routines live in a namespace of their own, so that
 // they can share one program with the game's (a test that passes a monster
@@ -13,37 +13,9 @@
 #include "formats/tables.h"
 #include "platform/controls.h"
 #include "platform/picture.h"
+#include "quelbeast/monsterdatabase.h"
 
 namespace quelbeast {
-
-// The whole database in memory; all zero at start (every slot free).
-extern TMonsterTable monsterdb;  // [1..1000]
-
-// True while mondb.dat exists but could not be read whole when the editor
-// started: the table then does not hold what the file holds, and the file is
-// written over only when the author agrees.
-extern bool monsterfileunread;
-
-// The program folder, without its trailing separator.
-std::string GetProgramFolder();
-// <program folder>/mondb.dat.
-std::string MonsterFilePath();
-
-// Reads mondb.dat into monsterdb when it exists. Throws platform::IoError when
-// it exists but cannot be read whole (the table keeps what was read).
-void LoadMonsterFile();
-// Replaces mondb.dat with the whole table in one step: a game copy reading it
-// meanwhile sees the old or the new database, never part of one.
-void SaveMonsterFile();
-// Every slot takes the defaults of a new database.
-void ResetMonsters();
-// The last slot whose name equals name, ignoring the case of a to z; -1 if none.
-int32_t FindMonster(const std::string& name);
-// The last free slot; -1 when every slot holds a monster.
-int32_t FindFreeMonsterSlot();
-
-// The most lines a death script holds.
-constexpr int kDeathScriptLines = 50;
 
 class Tmonedfrm : public platform::Form {
 public:
@@ -108,18 +80,14 @@ private:
     // The slot of the name selected in the list; -1 when none is selected or
     // no slot bears that name any longer.
     int32_t SelectedSlot() const;
-    // Shows the picture file name in the tile image; throws when it cannot.
-    void LoadTile(const std::string& name);
+    // Shows the picture file of that name in the tile image, or tells why it
+    // cannot and leaves the image empty.
+    void ShowTile(const std::string& name);
 };
 
 extern Tmonedfrm* monedfrm;
 
 // Creates the window, hidden, as the program's main window.
 void CreateMonsterWindow();
-
-// Asks before mondb.dat is written over when it could not be read at start;
-// true when the write may go ahead. On No the author is told that the file
-// was kept and nothing was written.
-bool MayReplaceMonsterFile();
 
 }  // namespace quelbeast

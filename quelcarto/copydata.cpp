@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/defaults.h"
 #include "platform/fonts.h"
 #include "platform/text.h"
 #include "quelcarto/mapwindow.h"
@@ -65,7 +66,7 @@ void Tcopydata::Button1Click() {
                 // Only fields that already hold a value are updated.
                 if (tile.x != 0) tile.x = sx;
                 if (tile.y != 0) tile.y = sy;
-                if (!(tile.data == "NO DATA")) tile.data = sdata;
+                if (!(tile.data == formats::kNoData)) tile.data = sdata;
                 if (!tile.map.Empty()) tile.map = smap;
             }
         }

@@ -1,11 +1,14 @@
 // Editing the map from the main window: the key commands, placing objects
 // (large ones as 4 by 4 blocks), the square fields and the map's defaults.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "quelcarto/copydata.h"
 #include "quelcarto/joinmap.h"
+#include "quelcarto/mapdrawing.h"
+#include "quelcarto/mapediting.h"
 #include "quelcarto/mapwindow.h"
 
 namespace quelcarto {
@@ -69,7 +72,12 @@ void ScatterObject() {
         for (int32_t y = 1; y <= kMapRows; ++y) {
             // All 320 draws are made, whatever is selected, so the pattern
             // depends on the answers alone.
-            if (scatterrandom.Random(n + 1) == n) PlaceObject(x, y);
+            // The bound N + 1 in 64 bits: for the largest N it is past what a
+            // draw takes, and a draw below it never equals N.
+            const int64_t bound = int64_t{n} + 1;
+            const int32_t draw =
+                scatterrandom.Random(static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX)));
+            if (draw == n) PlaceObject(x, y);
         }
     }
     DrawMap();

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "assets/windowpictures.h"
-#include "formats/worldfiles.h"
+#include "formats/gamefolder.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -22,6 +22,8 @@
 #include "platform/text.h"
 #include "quelcarto/copydata.h"
 #include "quelcarto/joinmap.h"
+#include "quelcarto/mapdrawing.h"
+#include "quelcarto/mapfiles.h"
 #include "quelcarto/startupscript.h"
 
 namespace quelcarto {
@@ -35,36 +37,12 @@ int32_t cursory = 0;
 int32_t lastcursorx = 0;
 int32_t lastcursory = 0;
 platform::RandomGenerator scatterrandom;
-std::set<std::string> badpictures;
 TForm1* Form1 = nullptr;
 
 namespace {
 
 const QColor kButtonFace(236, 233, 216);
 const QColor kMenuColour(241, 239, 226);
-const char* const kMapFilter = "Quelmarch Map File (*.QVX)|*.QVX";
-
-bool InMap(int32_t x, int32_t y) {
-    return x >= 1 && x <= kMapColumns && y >= 1 && y <= kMapRows;
-}
-
-// Failures waiting to be told, so that no box opens in the middle of a
-// repaint.
-std::vector<std::string> unreported;
-
-void ReportBadPictures() {
-    std::vector<std::string> now;
-    now.swap(unreported);
-    for (const std::string& message : now) platform::ShowMessage(message);
-}
-
-void NoteBadPicture(const std::string& path, const std::string& why) {
-    if (!badpictures.insert(path).second) return;
-    unreported.push_back("The picture " + path + " cannot be shown: " + why);
-    if (unreported.size() == 1) {
-        QTimer::singleShot(0, Form1, [] { platform::Guarded(ReportBadPictures); });
-    }
-}
 
 // Runs a handler when its control is clicked into; the click goes on to the
 // control.
@@ -197,7 +175,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
 }
 
 void TForm1::FormCreate() {
-    programfolder = platform::ProgramFolder();
+    programfolder = formats::GetProgramFolder();
 }
 
 void TForm1::FormPaint() {
@@ -238,212 +216,6 @@ void CreateEditorWindows() {
     editor2frm = new Teditor2frm;
     copydata = new Tcopydata;
     joinmap = new Tjoinmap;
-}
-
-// ---- File commands -----------------------------------------------------------
-
-void NewMap() {
-    for (int x = 1; x <= kMapColumns; ++x) {
-        for (int y = 1; y <= kMapRows; ++y) {
-            TMapTile& t = mapdata.tiles[x][y];
-            t.tileobject = 1;
-            t.data = "NO DATA";
-            t.x = 0;
-            t.y = 0;
-            t.map.Clear();
-        }
-    }
-    mapdata.objectfile = "NONE";
-    mapdata.mapname = "Untitled";
-    mapdata.defaulttile = 1;
-    mapdata.defaultx = -1;
-    mapdata.defaulty = -1;
-    Form1->SetCaption("Quelmarch map editor");
-}
-
-void SaveMapCommand() {
-    mapdata.objectfile = objectfilename;
-    mapdata.mapname = Form1->Edit1->Text();
-    platform::FileDialogOptions options;
-    options.filter = kMapFilter;
-    options.default_ext = "QVX";
-    options.initial_folder = programfolder;
-    const auto chosen = platform::SaveFileDialog(options);
-    if (!chosen) return;
-    SaveMapFile(*chosen);
-    Form1->SetCaption("Quelmarch map editor: " + *chosen);
-}
-
-void SaveMapFile(const std::string& path) {
-    // Replaced as a whole: a failed save leaves the old map file as it was,
-    // and a game reading it meanwhile never sees half a map.
-    ::SaveMapFile(path, mapdata);
-}
-
-void LoadMapCommand() {
-    platform::FileDialogOptions options;
-    options.filter = kMapFilter;
-    options.title = "Load a Map file";
-    options.initial_folder = programfolder;
-    const auto chosen = platform::OpenFileDialog(options);
-    if (!chosen) return;
-    LoadMapFile(*chosen);
-    Form1->SetCaption("Quelmarch map editor: " + *chosen);
-    cursorx = cursory = lastcursorx = lastcursory = 1;
-    LoadWorldObjectCommand();
-    FillObjectList();
-    DrawMap();
-    DrawCursor();
-}
-
-void LoadMapFile(const std::string& path) {
-    ::LoadMapFile(path, mapdata);
-    platform::Memo* script = editor2frm->script;
-    script->Clear();
-    std::vector<std::string> lines;
-    for (int i = 1; i <= 50; ++i) lines.push_back(mapdata.startscript[i].Get());
-    script->SetLines(lines);
-}
-
-void LoadWorldObjectCommand() {
-    platform::FileDialogOptions options;
-    options.filter = "World Object Files (*.wof)|*.WOF";
-    options.title = "Load a World Object file";
-    options.initial_folder = programfolder;
-    const auto chosen = platform::OpenFileDialog(options);
-    if (!chosen) return;
-    LoadWorldObjectFile(*chosen);
-    FillObjectList();
-    DrawMap();
-}
-
-void LoadWorldObjectFile(const std::string& path) {
-    objectfilename = path;
-    ::LoadWorldObjectFile(path, worldobjects);
-}
-
-void FillObjectList() {
-    std::vector<std::string> names;
-    for (int i = 1; i <= kWorldObjects; ++i) {
-        if (worldobjects[i].objectname == "Untitled World Object") break;
-        names.push_back(worldobjects[i].objectname.Get());
-    }
-    Form1->worldobjectlist->SetItems(names);
-}
-
-// ---- Drawing -----------------------------------------------------------------
-
-namespace {
-
-std::string_view PictureName(int32_t number) {
-    if (number < 1 || number > kWorldObjects) return {};
-    return worldobjects[number].picturefile.View();
-}
-
-}  // namespace
-
-std::string PicturePath(int32_t number) {
-    const std::string_view name = PictureName(number);
-    if (name.empty()) return programfolder;
-    return platform::JoinPath(programfolder, name);
-}
-
-namespace {
-
-// While the whole map is drawn, each object's picture name is resolved once
-// and serves every square showing it; the files themselves are still read
-// for every square.
-std::unordered_map<int32_t, std::optional<std::string>>* mapresolved = nullptr;
-
-std::optional<std::string> ResolvePicture(int32_t number) {
-    std::string_view name = PictureName(number);
-    // Pictures are stored relative to the program folder, often with a
-    // leading separator.
-    if (!name.empty() && (name.front() == '\\' || name.front() == '/')) name.remove_prefix(1);
-    if (name.empty()) return std::nullopt;
-    return platform::ResolveInside(programfolder, name);
-}
-
-}  // namespace
-
-namespace {
-
-// The resolved picture path of an object, whether or not a file is there.
-std::optional<std::string> ResolvedPicture(int32_t number) {
-    if (!mapresolved) return ResolvePicture(number);
-    auto [it, added] = mapresolved->try_emplace(number);
-    if (added) it->second = ResolvePicture(number);
-    return it->second;
-}
-
-}  // namespace
-
-std::string PictureFile(int32_t number) {
-    const std::optional<std::string> found = ResolvedPicture(number);
-    if (!found || !platform::FileExists(*found)) return {};
-    return *found;
-}
-
-void DrawTile(int32_t x, int32_t y) {
-    if (!InMap(x, y)) return;
-    const TMapTile& tile = mapdata.tiles[x][y];
-    const std::optional<std::string> path = ResolvedPicture(tile.tileobject);
-    if (!path) return;
-    if (!tile.data.Empty() && tile.data.View().front() == '!') return;
-    try {
-        Form1->Image1->LoadFromFile(*path);
-    } catch (const platform::IoError& error) {
-        // No file there: nothing is painted and the pixels stay.
-        if (error.code() != platform::IoError::FileNotFound &&
-            error.code() != platform::IoError::PathNotFound) {
-            NoteBadPicture(*path, error.what());
-        }
-        return;
-    } catch (const platform::Error& error) {
-        // One bad picture must not stop the other squares.
-        NoteBadPicture(*path, error.what());
-        return;
-    }
-    platform::DrawPicture(Form1->Canvas(), (x - 1) * kSquareSize, (y - 1) * kSquareSize,
-                          Form1->Image1->picture(), false);
-    Form1->ShowDrawing();
-}
-
-void DrawMap() {
-    std::unordered_map<int32_t, std::optional<std::string>> resolved;
-    mapresolved = &resolved;
-    struct Done {
-        ~Done() { mapresolved = nullptr; }
-    } done;
-    for (int x = 1; x <= kMapColumns; ++x) {
-        for (int y = 1; y <= kMapRows; ++y) DrawTile(x, y);
-    }
-    Form1->Edit1->SetText(mapdata.mapname.Get());
-}
-
-void DrawCursor() {
-    DrawTile(lastcursorx, lastcursory);
-    if (InMap(cursorx, cursory)) {
-        platform::DrawPicture(Form1->Canvas(), (cursorx - 1) * kSquareSize,
-                              (cursory - 1) * kSquareSize, Form1->crosshair->picture(), true);
-        Form1->ShowDrawing();
-    }
-    lastcursorx = cursorx;
-    lastcursory = cursory;
-    Form1->Edit6->SetText(
-        PicturePath(InMap(cursorx, cursory) ? mapdata.tiles[cursorx][cursory].tileobject : 0));
-}
-
-void ShowTileData() {
-    if (InMap(cursorx, cursory)) {
-        const TMapTile& tile = mapdata.tiles[cursorx][cursory];
-        Form1->Edit2->SetText(platform::IntToStr(tile.x));
-        Form1->Edit3->SetText(platform::IntToStr(tile.y));
-        Form1->Edit4->SetText(tile.map.Get());
-        Form1->Edit5->SetText(tile.data.Get());
-    }
-    Form1->Edit7->SetText(platform::IntToStr(cursorx));
-    Form1->Edit8->SetText(platform::IntToStr(cursory));
 }
 
 }  // namespace quelcarto

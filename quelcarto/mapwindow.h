@@ -1,11 +1,10 @@
-// The map editor's main window: the map being edited and the objects it is
-// drawn with, the file commands, the drawing of the squares and the cursor,
-// and the key commands and square fields that edit the map.
+// The map editor's main window and the editor's globals: the map being edited
+// and the objects it is drawn with. The file commands are in mapfiles.h, the
+// drawing in mapdrawing.h, the editing in mapediting.h.
 #pragma once
 
 #include <QImage>
 #include <cstdint>
-#include <set>
 #include <string>
 
 #include "formats/tables.h"
@@ -111,34 +110,5 @@ extern TForm1* Form1;
 // Creates the editor's four windows in their order, hidden; Form1 is the main
 // window.
 void CreateEditorWindows();
-
-void NewMap();
-void SaveMapCommand();
-void SaveMapFile(const std::string& path);
-void LoadMapCommand();
-void LoadMapFile(const std::string& path);
-void LoadWorldObjectCommand();
-void LoadWorldObjectFile(const std::string& path);
-void FillObjectList();
-void DrawTile(int32_t x, int32_t y);
-void DrawMap();
-void DrawCursor();
-void ShowTileData();
-void PlaceObject(int32_t x, int32_t y);
-// The scatter command: the selected object on squares drawn at random.
-void ScatterObject();
-// Puts the cursor square into the Copy Data window and shows it.
-void OpenCopyData();
-
-// The picture path of an object as the editor shows it: the program folder
-// and the object's picture file joined with one separator; the folder alone
-// for an empty picture file or a number outside 1..300.
-std::string PicturePath(int32_t number);
-// The picture file of an object resolved inside the program folder; empty
-// when the object has no picture there.
-std::string PictureFile(int32_t number);
-
-// Picture files that exist but could not be loaded, each reported once a run.
-extern std::set<std::string> badpictures;
 
 }  // namespace quelcarto

@@ -7,19 +7,17 @@
 #include <string_view>
 
 #include "assets/windowpictures.h"
-#include "formats/worldfiles.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/text.h"
+#include "platform/unshownpicture.h"
 
 namespace quelforge {
 
-TWorldObjectTable worldobjects{};
 int32_t curobject = 0;
 bool boxesarmed = false;
-std::string programpath;
 
 TForm1* Form1 = nullptr;
 
@@ -28,80 +26,24 @@ namespace {
 constexpr int kBoxWidth = 367;
 constexpr int kBoxHeight = 17;
 
-// The picture file of an object as a path inside the program folder, or
-// nothing when its name leads outside it. The stored name may begin with a
-// separator ("\tiles\wall.bmp"): it is still relative to the folder.
-std::optional<std::string> PicturePath(std::string_view picturefile) {
-    while (!picturefile.empty() && (picturefile.front() == '\\' || picturefile.front() == '/')) {
-        picturefile.remove_prefix(1);
-    }
-    std::string folder = programpath;
-    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return platform::ResolveInside(folder, picturefile);
-}
-
-// The current object's picture in Image1; the text of the failure when it
-// cannot be shown (the picture area is then empty).
-std::string ShowPicture(const TWorldObject& object) {
-    const std::string name = object.picturefile.Get();
+// The current object's picture in Image1; false when it cannot be shown
+// (the picture area is then empty), with the reason in why.
+bool ShowPicture(const TWorldObject& object, std::string& why) {
     try {
-        const std::optional<std::string> path = PicturePath(name);
-        if (!path) throw platform::IoError(platform::IoError::FileNotFound, name);
+        const std::optional<std::string> path = ObjectPicturePath(object);
+        if (!path) {
+            throw platform::IoError(platform::IoError::FileNotFound, object.picturefile.Get());
+        }
         Form1->Image1->LoadFromFile(*path);
-        return "";
+        return true;
     } catch (const platform::Error& e) {
         Form1->Image1->Clear();
-        return "Cannot show the picture " + name + " of object " + platform::IntToStr(curobject) +
-               ": " + e.what();
+        why = e.what();
+        return false;
     }
 }
 
 }  // namespace
-
-std::string GetProgramPath() {
-    const std::string file = platform::ProgramFile();
-    const size_t slash = file.rfind('/');
-    if (slash == std::string::npos) return "";
-    return file.substr(0, slash + 1);
-}
-
-std::string StripProgramPath(const std::string& path) {
-    const size_t n = GetProgramPath().size();
-    // Keeps the separator that ends the folder; no folder keeps the whole path.
-    const size_t from = n == 0 ? 0 : n - 1;
-    std::string relative = from < path.size() ? path.substr(from) : "";
-    std::replace(relative.begin(), relative.end(), '/', '\\');
-    return relative;
-}
-
-bool InProgramFolder(const std::string& path) {
-    const std::string folder = GetProgramPath();
-    if (folder.empty() || path.size() <= folder.size()) return false;
-    if (path.compare(0, folder.size(), folder) != 0) return false;
-    return platform::StaysInside(std::string_view(path).substr(folder.size()));
-}
-
-void ClearObjects() {
-    for (TWorldObject& o : worldobjects) {
-        o.passable = 0;
-        o.gold = 0;
-        o.trap = 0;
-        o.largetile = 0;
-        o.underneath = 0;
-        o.lifelost = 0;
-        o.warp = 0;
-        o.passableonboat = 0;
-        o.sign = 0;
-        o.armour = 0;
-        o.weapon = 0;
-        o.transparent = 0;
-        o.visible = 0;
-        o.objectdata = "NO DATA";
-        o.amount = 0;
-        o.objectname = "Untitled World Object";
-        o.picturefile = "default.bmp";
-    }
-}
 
 void ShowObject() {
     TForm1& f = *Form1;
@@ -112,7 +54,8 @@ void ShowObject() {
     f.Image1->transparent = o.transparent != 0;
     // A picture that cannot be shown must not leave the previous object's
     // name, data, amount and flags on screen: everything else is shown first.
-    const std::string picture_failure = ShowPicture(o);
+    std::string why;
+    const bool shown = ShowPicture(o, why);
     f.Edit2->SetText(o.objectname.Get());
     f.Edit3->SetText(o.objectdata.Get());
     f.Edit4->SetText(platform::IntToStr(o.amount));
@@ -130,17 +73,7 @@ void ShowObject() {
     f.TransparentBox->SetChecked(o.transparent != 0);
     f.VisibleBox->SetChecked(o.visible != 0);
     boxesarmed = true;
-    if (!picture_failure.empty()) throw platform::PictureError(picture_failure);
-}
-
-void SaveWorldObjectFile(const std::string& path) {
-    // Replaced whole: a failed or short write reports its error and leaves
-    // the old file as it was.
-    ::SaveWorldObjectFile(path, worldobjects);
-}
-
-void LoadWorldObjectFile(const std::string& path) {
-    ::LoadWorldObjectFile(path, worldobjects);
+    if (!shown) platform::ReportUnshownPicture(o.picturefile.View(), why);
 }
 
 void SaveAsCommand() {
@@ -312,8 +245,8 @@ void TForm1::Button1Click() {
 
 void TForm1::PictureBtnClick() {
     if (const std::optional<std::string> chosen = platform::OpenPictureDialog(pbox)) {
-        if (InProgramFolder(*chosen)) {
-            worldobjects[curobject].picturefile = StripProgramPath(*chosen);
+        if (const std::optional<std::string> stored = StripProgramPath(*chosen)) {
+            worldobjects[curobject].picturefile = *stored;
         } else {
             // Its path could not be stored relative to the program folder.
             platform::ShowMessage("The picture " + *chosen +

@@ -1,6 +1,5 @@
-// The object editor's one window and all of its logic: the table of the 300
-// world objects of one world object file, shown and edited one object at a
-// time, and read and written whole.
+// The object editor's one window: the table of objecttable.h shown and edited
+// one object at a time, and the commands that read and write it whole.
 //
 // Everything lives in the namespace quelforge, since the game has a window
 // class and a table of the same names.
@@ -13,18 +12,15 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/picture.h"
+#include "quelforge/objecttable.h"
 
 namespace quelforge {
 
-// The table being edited; one world object file is exactly this table.
-extern TWorldObjectTable worldobjects;
 // Number of the object shown and edited, 1 to 300.
 extern int32_t curobject;
 // False while ShowObject sets the check boxes, so that their clicks, which the
 // program's own changes raise too, leave the object alone.
 extern bool boxesarmed;
-// The program folder with its trailing separator, taken at start.
-extern std::string programpath;
 
 class TForm1 : public platform::Form {
 public:
@@ -118,22 +114,10 @@ extern TForm1* Form1;
 // Creates Form1 as the program's main window.
 void CreateObjectWindow();
 
-// The running program file's folder with its trailing separator.
-std::string GetProgramPath();
-// path from the separator that ends the program folder on, written with "\"
-// as the world object files store it: <folder>/tiles/a.bmp gives \tiles\a.bmp.
-std::string StripProgramPath(const std::string& path);
-// True when path names something inside the program folder (below it or
-// directly in it), so that StripProgramPath gives its path relative to it.
-bool InProgramFolder(const std::string& path);
-// Every object takes the defaults.
-void ClearObjects();
 // Fills the window from the current object and arms the check boxes. A
-// picture that cannot be shown leaves the picture area empty and fails with a
-// PictureError once everything else is shown.
+// picture that cannot be shown leaves the picture area empty and is reported
+// once everything else is shown.
 void ShowObject();
-void SaveWorldObjectFile(const std::string& path);
-void LoadWorldObjectFile(const std::string& path);
 void SaveAsCommand();
 void LoadCommand();
 

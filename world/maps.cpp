@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 
+#include "formats/defaults.h"
 #include "world/world.h"
 
 namespace world {
@@ -9,18 +10,9 @@ namespace world {
 std::unique_ptr<TMapRecord> NewMap(const std::string& mapname) {
     auto map = std::make_unique<TMapRecord>();
     std::memset(static_cast<void*>(map.get()), 0, sizeof(TMapRecord));
-    for (int x = 1; x <= kMapColumns; ++x) {
-        for (int y = 1; y <= kMapRows; ++y) {
-            TMapTile& t = map->tiles[x][y];
-            t.tileobject = 1;
-            t.data = "NO DATA";
-        }
-    }
+    formats::ClearMap(*map);
     map->objectfile = "Quelplay.wof";
     map->mapname = mapname;
-    map->defaulttile = 1;
-    map->defaultx = -1;
-    map->defaulty = -1;
     return map;
 }
 

@@ -1,27 +1,12 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "formats/defaults.h"
 #include "world/world.h"
 
 namespace world {
 
 namespace {
-
-void Reset(TMonster& m) {
-    m.monstername.Clear();
-    m.tilefile = "default.bmp";
-    m.str = 1;
-    m.defence = 1;
-    m.minlevel = 1;
-    m.maxlevel = 20;
-    m.hasspecial = 0;
-    m.specialattackname.Clear();
-    m.specialattackpoints = 1;
-    m.hp = 5;
-    m.canstealinv = 0;
-    m.canstealwep = 0;
-    for (int i = 1; i <= 50; ++i) m.commands[i].Clear();
-}
 
 void Monster(TMonster& m, const char* name, const char* picture, int str, int defence, int hp,
              int minlevel, int maxlevel, std::initializer_list<const char*> deathscript) {
@@ -41,7 +26,7 @@ void Monster(TMonster& m, const char* name, const char* picture, int str, int de
 std::unique_ptr<MonsterTable> BuildMonsters() {
     auto table = std::make_unique<MonsterTable>();
     std::memset(static_cast<void*>(table->Data()), 0, MonsterTable::Bytes());
-    for (TMonster& m : *table) Reset(m);
+    for (TMonster& m : *table) formats::ResetMonster(m);
     // Killing gives nothing by itself: each monster's death script hands out
     // the experience and the gold, and tells the news.
     Monster((*table)[1], "Giant Rat", "rat.bmp", 2, 1, 4, 1, 3,

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "formats/defaults.h"
 #include "world/world.h"
 
 namespace world {
@@ -115,9 +116,7 @@ std::unique_ptr<WorldObjectTable> BuildObjects() {
     for (int i = 1; i <= kWorldObjects; ++i) {
         TWorldObject& o = (*table)[i];
         if (size_t(i) > objects.size()) {
-            o.objectdata = "NO DATA";
-            o.objectname = "Untitled World Object";
-            o.picturefile = "default.bmp";
+            formats::ClearWorldObject(o);
             continue;
         }
         const ObjectSpec& s = objects[size_t(i) - 1];

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/defaults.h"
 #include "formats/records.h"
 
 namespace world {
@@ -27,7 +28,7 @@ struct ObjectSpec {
     bool weapon = false;
     bool armour = false;
     int amount = 0;
-    const char* data = "NO DATA";
+    const char* data = formats::kNoData.data();
     bool largetile = false;   // covers 4 by 4 squares from its top-left one
     bool underneath = false;  // the player walks under it, hidden
     bool gold = false;
@@ -51,7 +52,7 @@ std::unique_ptr<WorldObjectTable> BuildObjects();
 std::unique_ptr<TMapRecord> NewMap(const std::string& mapname);
 // Sets one square (column 1..20, row 1..16) to an object by name.
 void Put(TMapRecord& map, int x, int y, const std::string& object,
-         const std::string& data = "NO DATA");
+         const std::string& data = std::string(formats::kNoData));
 
 // Makes the border square (x, y) lead to square (tox, toy) of the map named
 // file: a player pushing outward from it arrives there.

@@ -1,5 +1,6 @@
 #include "quelplay/game/squares.h"
 
+#include "formats/defaults.h"
 #include "platform/random.h"
 #include "quelplay/game/world.h"
 #include "quelplay/playerstore.h"
@@ -77,7 +78,7 @@ void GetLink(int32_t x, int32_t y, std::string& map, int32_t& linkx, int32_t& li
 std::string GetTileData(int32_t x, int32_t y) {
     if (!InGrid(x, y)) return std::string();
     const TMapTile& tile = mapdata.tiles[x][y];
-    if (!tile.data.Empty() && tile.data != "NO DATA") return tile.data.Get();
+    if (!tile.data.Empty() && tile.data != formats::kNoData) return tile.data.Get();
     return ObjectNumbered(tile.tileobject).objectdata.Get();
 }
 

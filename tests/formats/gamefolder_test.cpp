@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
+#include <string>
+
 #include "formats/defaults.h"
 #include "tests/common/test_support.h"
 
@@ -53,6 +56,38 @@ TEST(RelativeToFolder, GivesTheStoredFormOrNothing) {
     EXPECT_FALSE(formats::RelativeToFolder("/g/w", "/g/w"));
     EXPECT_FALSE(formats::RelativeToFolder("/g/w", "/g/w/../a.bmp"));
     EXPECT_FALSE(formats::RelativeToFolder("/g/w", "/h/a.bmp"));
+}
+
+// Where an existing path really lies decides, however it is spelled.
+TEST(RelativeToFolder, FollowsLinksOfExistingPaths) {
+    TempDir game;
+    TempDir elsewhere;
+    game.MakeDir("tiles");
+    quel::test::WriteText(game.Sub("tiles/a.bmp"), "x");
+    quel::test::WriteText(elsewhere.Sub("secret.bmp"), "x");
+    ASSERT_EQ(::symlink(game.Sub("tiles").c_str(), elsewhere.Sub("shortcut").c_str()), 0);
+    ASSERT_EQ(::symlink(game.path().c_str(), elsewhere.Sub("gamelink").c_str()), 0);
+    ASSERT_EQ(::symlink(elsewhere.path().c_str(), game.Sub("out").c_str()), 0);
+    ASSERT_EQ(::symlink(game.Sub("tiles/a.bmp").c_str(), game.Sub("alias.bmp").c_str()), 0);
+    struct Case {
+        const char* label;
+        std::string folder;
+        std::string path;
+        std::optional<std::string> stored;
+    };
+    const Case cases[] = {
+        {"through_a_linked_folder", game.path(), elsewhere.Sub("shortcut/a.bmp"), "\\tiles\\a.bmp"},
+        {"folder_named_through_a_link", elsewhere.Sub("gamelink"), game.Sub("tiles/a.bmp"),
+         "\\tiles\\a.bmp"},
+        {"both_through_links", elsewhere.Sub("gamelink"), elsewhere.Sub("shortcut/a.bmp"),
+         "\\tiles\\a.bmp"},
+        {"link_inside_keeps_its_name", game.path(), game.Sub("alias.bmp"), "\\alias.bmp"},
+        {"link_leading_out", game.path(), game.Sub("out/secret.bmp"), std::nullopt},
+        {"outside", game.path(), elsewhere.Sub("secret.bmp"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(formats::RelativeToFolder(c.folder, c.path), c.stored) << c.label;
+    }
 }
 
 TEST(ObjectPictures, ResolvesEachNameOnceAndKeepsTheAnswer) {

@@ -35,6 +35,7 @@ public:
         std::memset(static_cast<void*>(quelbeast::monsterdb.Data()), 0,
                     quelbeast::monsterdb.Bytes());
         quelbeast::monsterfileunread = false;
+        quelbeast::monsterfilerefused = false;
     }
     ~EditorTest() override {
         delete quelbeast::monedfrm;

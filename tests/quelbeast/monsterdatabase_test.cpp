@@ -25,6 +25,7 @@ protected:
     Database() {
         std::memset(static_cast<void*>(monsterdb.Data()), 0, monsterdb.Bytes());
         monsterfileunread = false;
+        monsterfilerefused = false;
     }
 };
 

@@ -2,6 +2,7 @@
 // deleting, resetting, choosing pictures and leaving, with mondb.dat in a
 // temporary game folder.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <memory>
@@ -268,10 +269,11 @@ TEST_F(Editor, UpdateWithNothingSelectedOnlyRefillsTheList) {
     Add("Solo");
     w->hp->SetText("1234");
     w->namelist->SetItemIndex(-1);
+    const size_t errors = boxes.Errors().size();  // the new slot names no picture
     w->Button5->click();
     EXPECT_EQ(monsterdb[1000].hp, 0);
     EXPECT_EQ(Listed(), std::vector<std::string>{"Solo"});
-    EXPECT_TRUE(boxes.Errors().empty());
+    EXPECT_EQ(boxes.Errors().size(), errors);
 }
 
 // A non-number in one number edit stops Update at that field: the fields
@@ -366,15 +368,15 @@ TEST_F(Editor, MonsterWhosePictureCannotBeShownStillShowsItsOwnValues) {
     EXPECT_TRUE(w->commands->Lines().empty());
     EXPECT_TRUE(w->tile->picture().IsEmpty());
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_NE(boxes.Messages()[0].find("missing.bmp"), std::string::npos);
+    EXPECT_NE(boxes.Errors()[0].find("missing.bmp"), std::string::npos);
 
     // A name leading out of the game folder is no picture of it.
     ClickName("Escaper");
     EXPECT_TRUE(w->tile->picture().IsEmpty());
     ClickName("Nameless");
     EXPECT_TRUE(w->tile->picture().IsEmpty());
-    EXPECT_EQ(boxes.Messages().size(), 3u);
-    EXPECT_TRUE(boxes.Errors().empty());
+    EXPECT_EQ(boxes.Errors().size(), 3u);
+    EXPECT_TRUE(boxes.Messages().empty());
 }
 
 TEST_F(Editor, BrowseTakesTheFileNameAndShowsThePictureOfTheProgramFolder) {
@@ -462,7 +464,7 @@ TEST_F(Editor, NewWorldWithoutADatabaseIsWrittenOnCloseWithoutAsking) {
     Open();
     EXPECT_TRUE(Listed().empty());
     Add("First");  // a never-reset slot: no picture named
-    EXPECT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Errors().size(), 1u);
     w->Button6->click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(platform::ProgramClosing());
@@ -551,5 +553,71 @@ TEST_F(Editor, UnreadableDatabaseIsNeverWrittenOverWithoutTheQuestion) {
     EXPECT_EQ(boxes.shown().size(), shown);
     EXPECT_TRUE(platform::ProgramClosing());
 }
+
+// Whatever stands at mondb.dat that is not a plain file of the game folder
+// is named at start and never read or written through, by any command; no
+// command waits on it.
+struct PlantedCase {
+    const char* name;
+    std::function<void(const std::string& at, const std::string& outside)> plant;
+};
+
+class PlantedDatabase : public Editor, public testing::WithParamInterface<PlantedCase> {};
+
+TEST_P(PlantedDatabase, IsRefusedAtStartAndNeverWritten) {
+    quel::test::TempDir away;
+    // A whole database's size, so that reading it would succeed.
+    const std::vector<char> theirs(12700000, 'o');
+    quel::test::WriteBytes(away.Sub("theirs.dat"), theirs);
+    GetParam().plant(DatabasePath(), away.Sub("theirs.dat"));
+    alarm(60);  // an open that waits fails the test instead of hanging it
+    Open();
+    ASSERT_EQ(boxes.Errors().size(), 1u);
+    EXPECT_NE(boxes.Errors()[0].find(DatabasePath()), std::string::npos);
+    EXPECT_NE(boxes.Errors()[0].find("leads outside the game folder"), std::string::npos);
+    EXPECT_TRUE(Listed().empty());
+
+    Add("Victim");
+    ClickName("Victim");
+    boxes.Ok();
+    w->Button2->click();  // Delete
+    boxes.Ok();
+    w->Button3->click();  // Reset
+    w->Button6->click();  // Close
+    alarm(0);
+    // The start and each of the three writes were refused in the same words,
+    // and no question was asked about replacing it.
+    size_t refusals = 0;
+    for (const std::string& text : boxes.Errors()) {
+        if (text.find("leads outside the game folder") != std::string::npos) ++refusals;
+    }
+    EXPECT_EQ(refusals, 4u);
+    for (const auto& box : boxes.shown()) {
+        EXPECT_EQ(box.text.find("could not be read"), std::string::npos) << box.text;
+    }
+    EXPECT_EQ(boxes.pending(), 0u);
+    EXPECT_FALSE(platform::ProgramClosing());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(ReadBytes(away.Sub("theirs.dat")) == theirs);
+    EXPECT_EQ(FileSize(away.Sub("new.dat")), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, PlantedDatabase,
+    testing::Values(
+        PlantedCase{"LinkToAnOutsideFile",
+                    [](const std::string& at, const std::string& outside) {
+                        ASSERT_EQ(::symlink(outside.c_str(), at.c_str()), 0);
+                    }},
+        PlantedCase{"DanglingLinkToAnOutsideName",
+                    [](const std::string& at, const std::string& outside) {
+                        const std::string fresh = platform::FolderPart(outside) + "/new.dat";
+                        ASSERT_EQ(::symlink(fresh.c_str(), at.c_str()), 0);
+                    }},
+        PlantedCase{"Fifo", [](const std::string& at,
+                               const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        PlantedCase{"Folder", [](const std::string& at,
+                                 const std::string&) { ASSERT_EQ(::mkdir(at.c_str(), 0700), 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

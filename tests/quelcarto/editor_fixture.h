@@ -12,9 +12,13 @@
 
 #include "common/test_support.h"
 #include "formats/records.h"
+#include "platform/application.h"
 #include "platform/files.h"
 #include "quelcarto/copydata.h"
 #include "quelcarto/joinmap.h"
+#include "quelcarto/mapdrawing.h"
+#include "quelcarto/mapediting.h"
+#include "quelcarto/mapfiles.h"
 #include "quelcarto/mapwindow.h"
 #include "quelcarto/startupscript.h"
 
@@ -50,8 +54,37 @@ inline TWorldObjectTable& FixtureObjects() {
     return objects;
 }
 
+// The editor's globals as the program starts: every case begins there, also
+// when the test program runs them all in one process.
+inline void ResetEditorGlobals() {
+    std::memset(static_cast<void*>(&quelcarto::mapdata), 0, sizeof quelcarto::mapdata);
+    std::memset(static_cast<void*>(quelcarto::worldobjects.Data()), 0,
+                quelcarto::worldobjects.Bytes());
+    quelcarto::programfolder.clear();
+    quelcarto::objectfilename.clear();
+    quelcarto::cursorx = quelcarto::cursory = 0;
+    quelcarto::lastcursorx = quelcarto::lastcursory = 0;
+    quelcarto::scatterrandom = platform::RandomGenerator();
+    quelcarto::badpictures.clear();
+}
+
+// The editor's four windows, gone with the case that made them.
+inline void DeleteEditorWindows() {
+    delete quelcarto::joinmap;
+    quelcarto::joinmap = nullptr;
+    delete quelcarto::copydata;
+    quelcarto::copydata = nullptr;
+    delete quelcarto::editor2frm;
+    quelcarto::editor2frm = nullptr;
+    delete quelcarto::Form1;
+    quelcarto::Form1 = nullptr;
+    platform::ResetClosingForTests();
+}
+
 class EditorTest : public ::testing::Test {
 protected:
+    EditorTest() { ResetEditorGlobals(); }
+    ~EditorTest() override { DeleteEditorWindows(); }
     void SetUp() override {
         folder.MakeDir("tiles");
         WriteSolidPicture(folder.Sub("grass.bmp"), 30, 30, kGrass);

@@ -193,6 +193,25 @@ TEST_F(EditorTest, ScatterWithoutASelectionStillDrawsEveryNumber) {
     }());
 }
 
+// The extreme answers: the chance 1 in N + 1 is as good as none, all 320
+// draws are still made, and the bound is never computed past int (the
+// sanitizer build stops at such an overflow).
+TEST_F(EditorTest, ScatterWithTheLargestAndSmallestNumbersPlacesNothing) {
+    for (const char* answer : {"2147483647", "2147483646", "-2147483648"}) {
+        SCOPED_TRACE(answer);
+        StartMap(1, 1, 2);
+        platform::DialogScript boxes;
+        const uint32_t before = scatterrandom.seed();
+        boxes.Type(answer);
+        Press('r');
+        EXPECT_EQ(CountObject(2), 0);
+        EXPECT_TRUE(boxes.Errors().empty());
+        platform::RandomGenerator g(before);
+        for (int i = 0; i < 320; ++i) g.Random(1);
+        EXPECT_EQ(scatterrandom.seed(), g.seed());
+    }
+}
+
 TEST_F(EditorTest, ScatterWithANonNumberPlacesNothing) {
     StartMap(4, 4, 2);
     platform::DialogScript boxes;

@@ -125,7 +125,7 @@ TEST_F(EditorTest, CancelledSaveWritesNothingButKeepsTheTypedName) {
     boxes.Cancel();
     SaveMapCommand();
     EXPECT_EQ(mapdata.mapname.Get(), "Harbour");
-    EXPECT_EQ(mapdata.objectfile.Get(), folder.Sub("test.wof"));
+    EXPECT_EQ(mapdata.objectfile.Get(), "\\test.wof");  // it lies in the program folder
     EXPECT_EQ(Form1->Caption(), "Quelmarch map editor");
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Quelmarch Map File (*.QVX)|*.QVX");
@@ -322,9 +322,9 @@ TEST_F(EditorTest, BadPictureIsToldOnceAndStopsNoOtherSquare) {
     platform::ProcessMessages();
     EXPECT_EQ(PixelOf(3, 3), kWall);
     EXPECT_EQ(PixelOf(4, 4), QColor(Qt::white));
-    ASSERT_EQ(boxes.Messages().size(), 1u);
-    EXPECT_NE(boxes.Messages()[0].find(folder.Sub("grass.bmp")), std::string::npos);
-    EXPECT_TRUE(boxes.Errors().empty());
+    ASSERT_EQ(boxes.Errors().size(), 1u);
+    EXPECT_NE(boxes.Errors()[0].find(folder.Sub("grass.bmp")), std::string::npos);
+    EXPECT_TRUE(boxes.Messages().empty());
 }
 
 TEST_F(EditorTest, CursorIsPaintedTransparentlyAndLeavesItsSquare) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstring>
 
 #include "platform/dialogs.h"
 #include "quelplay/game/drawing.h"
@@ -99,6 +100,44 @@ TEST_F(RoundTrip, GameEntersAMapMadeInTheEditor) {
     EXPECT_EQ(pixel(7, 1), quel::test::kWall);
     EXPECT_EQ(pixel(7, 7), quel::test::kGrass);
     EXPECT_EQ(pixel(6, 3), quel::test::kHouse);
+}
+
+// A game folder whose path is 90 characters long, as an installed game's
+// folder often is: the map saved there still names a world object file that
+// the game finds, since the game looks for it by name in its own folder.
+TEST_F(RoundTrip, MapSavedInAFolderWithALongPathIsEnteredByTheGame) {
+    using quelcarto::Form1;
+    const std::string base = folder.path() + "/";
+    ASSERT_LT(base.size(), 90u);
+    const std::string deep = folder.MakeDir(std::string(90 - base.size(), 'g'));
+    ASSERT_EQ(deep.size(), 90u);
+    quel::test::WriteSolidPicture(deep + "/grass.bmp", 30, 30, quel::test::kGrass);
+    quel::test::WriteSolidPicture(deep + "/house.bmp", 120, 120, quel::test::kHouse);
+    platform::WriteBlock(deep + "/Quelplay.wof", &quel::test::FixtureObjects(),
+                         sizeof(TWorldObjectTable));
+    platform::SetProgramFileForTests(deep + "/quelplay");
+    Form1->FormCreate();
+    ASSERT_EQ(quelcarto::programfolder, deep);
+
+    platform::DialogScript boxes;
+    boxes.Choose(deep + "/Quelplay.wof");
+    quelcarto::LoadWorldObjectCommand();
+    Form1->newmapbtnClick();
+    quelcarto::cursorx = 3;
+    quelcarto::cursory = 3;
+    Form1->worldobjectlist->SetItemIndex(2);
+    Press('z');
+    boxes.Choose(deep + "/far.QVX");
+    Form1->savemapbtnClick();
+
+    // The game's own load of the map finds its objects.
+    std::memset(static_cast<void*>(::worldobjects.Data()), 0, ::worldobjects.Bytes());
+    LoadMap(deep + "/far.QVX");
+    EXPECT_TRUE(boxes.Messages().empty());
+    EXPECT_TRUE(boxes.Errors().empty());
+    EXPECT_EQ(::mapdata.objectfile.Get(), "\\Quelplay.wof");
+    EXPECT_EQ(::worldobjects[3].objectname.Get(), "House");
+    EXPECT_EQ(::mapdata.tiles[3][3].tileobject, 3);
 }
 
 }  // namespace

@@ -317,8 +317,8 @@ class StripTest : public EditorTest, public testing::WithParamInterface<PathCase
 
 TEST_P(StripTest, GivesThePathBelowTheFolderWithBackslashes) {
     const std::string path = folder.Sub(GetParam().relative);
-    EXPECT_TRUE(quelforge::InProgramFolder(path));
-    EXPECT_EQ(quelforge::StripProgramPath(path), GetParam().stored);
+    ASSERT_TRUE(quelforge::StripProgramPath(path).has_value());
+    EXPECT_EQ(*quelforge::StripProgramPath(path), GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editor, StripTest,
@@ -332,7 +332,7 @@ TEST_F(EditorTest, PathsOutsideTheFolderAreNotInIt) {
     const std::string base = folder.path();
     for (const std::string& path : {std::string("/tmp/a.bmp"), base, base + "/", base + "x/a.bmp",
                                     base + "/../a.bmp", base + "/tiles/../../a.bmp"}) {
-        EXPECT_FALSE(quelforge::InProgramFolder(path)) << path;
+        EXPECT_FALSE(quelforge::StripProgramPath(path).has_value()) << path;
     }
 }
 
@@ -358,6 +358,19 @@ TEST_F(EditorTest, ACancelledPictureStillShowsTheObjectAgain) {
     EXPECT_EQ(F().Edit1->Text(), "1");
     EXPECT_FALSE(F().PassableBox->Checked());
     EXPECT_TRUE(quelforge::boxesarmed);
+}
+
+// A folder of the game reached through a link elsewhere is still the game's.
+TEST_F(EditorTest, APictureChosenThroughALinkedFolderIsStoredAndShown) {
+    folder.MakeDir("tiles");
+    WriteBitmap(folder.Sub("tiles/a.bmp"), 30, 20, kRed, kRed);
+    quel::test::TempDir elsewhere;
+    ASSERT_EQ(::symlink(folder.Sub("tiles").c_str(), elsewhere.Sub("shortcut").c_str()), 0);
+    script.Choose(elsewhere.Sub("shortcut/a.bmp"));
+    F().PictureBtn->click();
+    EXPECT_EQ(Current().picturefile, "\\tiles\\a.bmp");
+    EXPECT_EQ(F().Image1->picture().Width(), 30);
+    EXPECT_TRUE(script.Messages().empty());
 }
 
 TEST_F(EditorTest, APictureOutsideTheFolderIsRefused) {

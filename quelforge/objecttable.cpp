@@ -1,0 +1,39 @@
+#include "quelforge/objecttable.h"
+
+#include "formats/defaults.h"
+#include "formats/gamefolder.h"
+#include "formats/worldfiles.h"
+#include "platform/files.h"
+
+namespace quelforge {
+
+TWorldObjectTable worldobjects{};
+std::string programpath;
+
+std::string GetProgramPath() {
+    return platform::JoinPath(formats::GetProgramFolder(), "");
+}
+
+std::optional<std::string> StripProgramPath(const std::string& path) {
+    return formats::RelativeToFolder(formats::GetProgramFolder(), path);
+}
+
+void ClearObjects() {
+    for (TWorldObject& o : worldobjects) formats::ClearWorldObject(o);
+}
+
+std::optional<std::string> ObjectPicturePath(const TWorldObject& object) {
+    std::string folder = programpath;
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return formats::StoredNameInside(folder, object.picturefile.View());
+}
+
+void SaveWorldObjectFile(const std::string& path) {
+    ::SaveWorldObjectFile(path, worldobjects);
+}
+
+void LoadWorldObjectFile(const std::string& path) {
+    ::LoadWorldObjectFile(path, worldobjects);
+}
+
+}  // namespace quelforge
