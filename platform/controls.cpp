@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -823,9 +825,33 @@ void Memo::SetLine(int index, const std::string& line) {
 }
 
 void Memo::AddLine(const std::string& line) {
-    QStringList lines = LinesOf(toPlainText());
-    lines << FromAnsi(line);
-    ReplaceText(TextOf(lines));
+    // Appended at the end rather than the whole text rebuilt, so a letter of
+    // many lines costs in proportion to its length. The text is as if every
+    // line had been set at once: a text typed without a final break gets one
+    // before the new line.
+    QTextDocument* doc = document();
+    const QTextBlock last = doc->lastBlock();
+    const bool open_line = last.length() > 1;  // text after the last break
+    QString added = FromAnsi(line) + '\n';
+    if (open_line) added.prepend('\n');
+    // A change by the program is no step to undo, as a whole new text is not.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    // The caret stays where it was (at the start after Clear), as when the
+    // text was set whole, so the reader sees the letter from its top.
+    QTextCursor caret = textCursor();
+    const int at = caret.position();
+    setting_ = true;
+    QTextCursor end(doc);
+    end.movePosition(QTextCursor::End);
+    end.insertText(added);
+    if (textCursor().position() != at) {
+        caret.setPosition(at);
+        setTextCursor(caret);
+    }
+    setting_ = false;
+    doc->setUndoRedoEnabled(undo);
+    if (OnChange) OnChange();
 }
 
 void Memo::Clear() {
