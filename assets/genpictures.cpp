@@ -678,24 +678,21 @@ void DeathPicture() {
     SaveWindow(img, "death.bmp");
 }
 
+// A yellow diagonal cross with a short vertical stroke through its middle,
+// on black: the editor paints it transparently, and its bottom-left pixel
+// (black) is the colour it leaves out, so the cross keeps clear of that
+// corner. Drawn without smoothing so that no pixel is a near-black that
+// would hide the square below.
 void Crosshair() {
-    QImage img = Canvas(30, 30);
+    QImage img(30, 30, QImage::Format_RGB32);
+    img.fill(QColor(0, 0, 0));
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 0), 3));
-    p.drawEllipse(QPointF(15, 15), 9, 9);
-    p.drawLine(15, 1, 15, 11);
-    p.drawLine(15, 19, 15, 29);
-    p.drawLine(1, 15, 11, 15);
-    p.drawLine(19, 15, 29, 15);
-    p.setPen(QPen(QColor(255, 230, 60), 1));
-    p.drawEllipse(QPointF(15, 15), 9, 9);
-    p.drawLine(15, 1, 15, 11);
-    p.drawLine(15, 19, 15, 29);
-    p.drawLine(1, 15, 11, 15);
-    p.drawLine(19, 15, 29, 15);
+    p.setPen(QPen(QColor(255, 230, 0), 2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(4, 4), QPointF(26, 26));
+    p.drawLine(QPointF(26, 4), QPointF(4, 26));
+    p.drawLine(QPointF(15, 9), QPointF(15, 21));
     p.end();
-    SaveWindow(Flatten(img), "crosshair.bmp");
+    SaveWindow(img, "crosshair.bmp");
 }
 
 // A round gold medallion with a letter, one for each program.

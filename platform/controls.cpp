@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +12,8 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -281,9 +284,27 @@ void SetFontColor(QWidget& control, const QColor& colour) {
     control.setPalette(p);
 }
 
+namespace {
+
+// Text boxes draw their sunken frame in the system's colours whatever the
+// colour of their window or their own, so a black box on a black window
+// still shows where it is.
+bool HasSystemFrame(const QWidget& control) {
+    return qobject_cast<const QLineEdit*>(&control) ||
+           qobject_cast<const QPlainTextEdit*>(&control);
+}
+
+void KeepSystemFrame(QWidget& control) {
+    QPalette p = control.palette();
+    p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    control.setPalette(p);
+}
+
+}  // namespace
+
 void SetBackgroundColor(QWidget& control, const QColor& colour) {
     QPalette p = control.palette();
-    p.setColor(QPalette::Window, colour);
+    if (!HasSystemFrame(control)) p.setColor(QPalette::Window, colour);
     p.setColor(QPalette::Base, colour);
     p.setColor(QPalette::Button, colour);
     control.setPalette(p);
@@ -321,6 +342,11 @@ void Label::SetTransparent(bool on) {
 
 void Label::SetColor(const QColor& colour) {
     SetBackgroundColor(*this, colour);
+}
+
+void Label::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange && auto_size_) adjustSize();
 }
 
 void Label::mousePressEvent(QMouseEvent* event) {
@@ -395,6 +421,7 @@ bool RunKeyDown(const KeyDownEvent& handler, QKeyEvent* event) {
 
 Edit::Edit(QWidget* parent, int left, int top, int width, int height) : QLineEdit(parent) {
     setGeometry(left, top, width, height);
+    KeepSystemFrame(*this);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!setting_ && OnChange) Guarded(OnChange);
     });
@@ -759,6 +786,7 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 
 Memo::Memo(QWidget* parent, int left, int top, int width, int height) : QPlainTextEdit(parent) {
     setGeometry(left, top, width, height);
+    KeepSystemFrame(*this);
     SetWordWrap(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!setting_ && OnChange) Guarded(OnChange);
@@ -823,9 +851,33 @@ void Memo::SetLine(int index, const std::string& line) {
 }
 
 void Memo::AddLine(const std::string& line) {
-    QStringList lines = LinesOf(toPlainText());
-    lines << FromAnsi(line);
-    ReplaceText(TextOf(lines));
+    // Appended at the end rather than the whole text rebuilt, so a letter of
+    // many lines costs in proportion to its length. The text is as if every
+    // line had been set at once: a text typed without a final break gets one
+    // before the new line.
+    QTextDocument* doc = document();
+    const QTextBlock last = doc->lastBlock();
+    const bool open_line = last.length() > 1;  // text after the last break
+    QString added = FromAnsi(line) + '\n';
+    if (open_line) added.prepend('\n');
+    // A change by the program is no step to undo, as a whole new text is not.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    // The caret stays where it was (at the start after Clear), as when the
+    // text was set whole, so the reader sees the letter from its top.
+    QTextCursor caret = textCursor();
+    const int at = caret.position();
+    setting_ = true;
+    QTextCursor end(doc);
+    end.movePosition(QTextCursor::End);
+    end.insertText(added);
+    if (textCursor().position() != at) {
+        caret.setPosition(at);
+        setTextCursor(caret);
+    }
+    setting_ = false;
+    doc->setUndoRedoEnabled(undo);
+    if (OnChange) OnChange();
 }
 
 void Memo::Clear() {
@@ -957,10 +1009,49 @@ std::string GroupBox::Caption() const {
     return ToAnsi(title());
 }
 
+QRect GroupBox::CaptionRect() const {
+    if (title().isEmpty()) return QRect();
+    const QFontMetrics metrics(font());
+    return QRect(8, 0, metrics.horizontalAdvance(title()) + 4,
+                 metrics.ascent() + metrics.descent());
+}
+
+void GroupBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect caption = CaptionRect();
+    if (!isFlat()) {
+        // An etched frame whose top line runs through the caption's middle.
+        const int top = caption.isEmpty() ? 0 : caption.height() / 2;
+        const QRect frame = rect().adjusted(0, top, -1, -1);
+        const QColor face = palette().color(QPalette::Window);
+        painter.setPen(face.darker(150));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        painter.setPen(face.lighter(150));
+        painter.drawRect(frame.adjusted(1, 1, 0, 0));
+    }
+    if (caption.isEmpty()) return;
+    // The caption breaks the line: the box's colour behind its letters.
+    painter.fillRect(caption, palette().color(QPalette::Window));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(caption.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignTop, title());
+}
+
 LabeledEdit::LabeledEdit(QWidget* parent, const std::string& caption, int left, int top, int width,
                          int height)
     : Edit(parent, left, top, width, height), label_(new Label(parent, caption, left, top)) {
+    label_->installEventFilter(this);
     PlaceLabel();
+}
+
+void LabeledEdit::SetLabelPosition(LabelPosition position) {
+    position_ = position;
+    PlaceLabel();
+}
+
+bool LabeledEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == label_.data() && event->type() == QEvent::Resize) PlaceLabel();
+    return Edit::eventFilter(watched, event);
 }
 
 LabeledEdit::~LabeledEdit() {
@@ -970,8 +1061,13 @@ LabeledEdit::~LabeledEdit() {
 }
 
 void LabeledEdit::PlaceLabel() {
+    if (!label_) return;
+    if (position_ == LabelPosition::Left) {
+        label_->move(x() - label_->width() - 3, y() + (height() - label_->height()) / 2);
+        return;
+    }
     // The caption sits just above the box, flush with its left edge.
-    if (label_) label_->move(x(), y() - label_->height() - 3);
+    label_->move(x(), y() - label_->height() - 3);
 }
 
 void LabeledEdit::moveEvent(QMoveEvent* event) {

@@ -181,6 +181,8 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A label that sizes itself to its text does so again for a new font.
+    void changeEvent(QEvent* event) override;
 
 private:
     bool auto_size_ = false;
@@ -384,28 +386,42 @@ public:
     int Position() const { return value(); }
 };
 
+// A captioned frame. The caption sits on the frame's top line, near its left
+// end, as the windows were laid out for; a flat box draws only that caption.
 class GroupBox : public QGroupBox {
 public:
     GroupBox(QWidget* parent, const std::string& caption, int left, int top, int width, int height);
     void SetCaption(const std::string& caption);
     std::string Caption() const;
+    // Where the caption's letters lie, in the box's own frame (empty without
+    // a caption).
+    QRect CaptionRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
-// An edit box with its caption label just above it.
+// An edit box with its caption label beside it: just above it, or on its
+// left with the caption's middle level with the box's.
 class LabeledEdit : public Edit {
 public:
+    enum class LabelPosition { Above, Left };
     LabeledEdit(QWidget* parent, const std::string& caption, int left, int top, int width,
                 int height);
     ~LabeledEdit() override;
     Label& EditLabel() { return *label_; }
+    void SetLabelPosition(LabelPosition position);
 
 protected:
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The caption keeps its place when its size changes (a new font).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void PlaceLabel();
+    LabelPosition position_ = LabelPosition::Above;
     // A child of the parent like every other control, so the parent frees it
     // whatever the order of its children (raise and lower change that order).
     QPointer<Label> label_;

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -17,14 +18,26 @@ struct FontMatch {
     // The original's line (ascent plus descent) per pixel of character
     // height; 0 for a bitmap font, whose lines come in fixed sizes.
     double line_per_pixel;
+    // The stand-in's size per pixel of the original's character height, where
+    // the stand-in runs wider than the original at the same size: the windows
+    // were laid out for the original's widths.
+    double size_per_pixel = 1.0;
 };
 
-// Families of the fonts-dejavu-core and fonts-urw-base35 packages; the URW
-// fonts keep the widths of the fonts they stand in for, where one exists.
+// Families of the fonts-dejavu-core, fonts-dejavu-extra and fonts-urw-base35
+// packages; the URW fonts keep the widths of the fonts they stand in for, where
+// one exists.
 constexpr FontMatch kFonts[] = {
-    {"MS Sans Serif", "DejaVu Sans", QFont::SansSerif, 0},
+    // Measured over every window of the four programs: DejaVu Sans Condensed
+    // at nine tenths of the size is the widest face whose captions all fit
+    // the room the layouts give them (at full size "Special Attack Additional
+    // Attack Points: " and "Current Cursor Position:    X: " run into the
+    // edits beside them).
+    {"MS Sans Serif", "DejaVu Sans Condensed", QFont::SansSerif, 0, 0.9},
     {"Terminal", "DejaVu Sans Mono", QFont::Monospace, 0},
-    {"Century Gothic", "URW Gothic", QFont::SansSerif, 1.23},
+    // At full size the statistics panel's captions run into their values
+    // ("Armour" ends where its value begins).
+    {"Century Gothic", "URW Gothic", QFont::SansSerif, 1.23, 0.9},
     {"Book Antiqua", "P052", QFont::Serif, 1.17},
     {"Bookman Old Style", "URW Bookman", QFont::Serif, 1.17},
     {"Lucida Calligraphy", "Z003", QFont::Cursive, 1.34},
@@ -76,14 +89,15 @@ QFont Make(const std::string& name, bool bold, bool italic) {
 // would show its letters cut at the bottom, so it is made as large as fits the
 // original's line, never larger than asked.
 int FittedPixelSize(const FontMatch& match, QFont font, int pixels) {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return pixels;
+    const int asked = std::max(1, static_cast<int>(std::lround(pixels * match.size_per_pixel)));
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return asked;
     const int line = match.line_per_pixel > 0
                          ? static_cast<int>(std::lround(pixels * match.line_per_pixel))
                          : BitmapLine(match.windows_name, pixels);
     static std::map<std::tuple<const FontMatch*, int, bool, bool>, int> fitted;
     const auto key = std::make_tuple(&match, pixels, font.bold(), font.italic());
     if (auto it = fitted.find(key); it != fitted.end()) return it->second;
-    int size = pixels;
+    int size = asked;
     for (; size > 1; --size) {
         font.setPixelSize(size);
         const QFontMetrics metrics(font);
@@ -109,9 +123,9 @@ QFont WindowsFont(const std::string& name, int pixel_size, bool bold, bool itali
 }
 
 QFont WindowsFontPt(const std::string& name, int point_size, bool bold, bool italic) {
-    QFont font = Make(name, bold, italic);
-    font.setPointSize(point_size > 0 ? point_size : 8);
-    return font;
+    // The layouts were measured at 96 dots per inch, whatever the screen's.
+    const int points = point_size > 0 ? point_size : 8;
+    return WindowsFont(name, static_cast<int>(std::lround(points * 96.0 / 72.0)), bold, italic);
 }
 
 }  // namespace platform

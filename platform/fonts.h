@@ -18,7 +18,8 @@ QString FamilyFor(const std::string& windows_name);
 // lines are taller than the original's, so text fits the labels laid out for
 // the original.
 QFont WindowsFont(const std::string& name, int pixel_size, bool bold = false, bool italic = false);
-// A font sized in points (the editors' 8-point MS Sans Serif).
+// A font sized in points (the editors' 8-point MS Sans Serif), taken at 96
+// dots per inch as the layouts were: the same font as its size in pixels.
 QFont WindowsFontPt(const std::string& name, int point_size, bool bold = false,
                     bool italic = false);
 

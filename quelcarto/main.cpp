@@ -10,6 +10,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::SetTitle("Quelmarch map editor");
     quelcarto::CreateEditorWindows();
-    quelcarto::Form1->setWindowState(Qt::WindowMaximized);
     return platform::Run();
 }

@@ -148,6 +148,13 @@ TForm1::TForm1()
     const platform::Picture icon = assets::WindowPicture("quelcarto.png");
     if (!icon.IsEmpty()) SetIcon(QIcon(QPixmap::fromImage(icon.Image())));
     SetKeyPreview(true);
+    // The window starts maximized over its fixed design: the controls keep
+    // their places and the room beyond shows the window's colour. A window
+    // manager maximizes only a window that may grow and offers to maximize.
+    setMinimumSize(800, 553);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowState(windowState() | Qt::WindowMaximized);
     FormCreate();
 }
 

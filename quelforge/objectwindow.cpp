@@ -102,7 +102,7 @@ void CreateObjectWindow() {
 TForm1::TForm1()
     : Form("Quelmarch Object Editor", 688, 421, platform::BorderStyle::Single,
            QColor(236, 233, 216), platform::WindowPosition::CenterScreen) {
-    setFont(platform::WindowsFont("MS Sans Serif", 10));
+    setFont(platform::WindowsFontPt("MS Sans Serif", 8));
     SetIcon(QIcon(QPixmap::fromImage(assets::WindowPicture("quelforge.png").Image())));
 
     auto button = [this](const std::string& caption, int left, int top, int width, int height,

@@ -17,7 +17,9 @@ const QColor kBlack(0, 0, 0);
 
 platform::CheckBox* Tick(QWidget* parent, const char* caption, int left, int top) {
     auto* box = new platform::CheckBox(parent, caption, left, top, 273, 17);
-    box->setFont(platform::WindowsFont("Lucida Calligraphy", 16));
+    // A pixel smaller than the window's other calligraphy: at 16 the tails of
+    // "Propose Marriage" hang below the 17-pixel box.
+    box->setFont(platform::WindowsFont("Lucida Calligraphy", 15));
     platform::SetFontColor(*box, kYellow);
     return box;
 }
@@ -52,6 +54,7 @@ Tpostmsgfrm::Tpostmsgfrm()
     platform::SetFontColor(*tobox, kYellow);
     tobox->EditLabel().setFont(calligraphy);
     platform::SetFontColor(tobox->EditLabel(), kYellow);
+    tobox->SetLabelPosition(platform::LabeledEdit::LabelPosition::Left);
 
     Button2 = new platform::Button(this, "List Players", 280, 40, 75, 25);
 

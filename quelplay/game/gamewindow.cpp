@@ -91,7 +91,9 @@ Tgamefrm::Tgamefrm()
         *lines[i] = line;
     }
 
-    GroupBox1 = new platform::GroupBox(this, "GroupBox1", 622, 0, 168, 564);
+    // Its design caption would lie under the first row of statistics, which
+    // starts 8 pixels down: the panel shows none.
+    GroupBox1 = new platform::GroupBox(this, "", 622, 0, 168, 564);
     GroupBox1->setFlat(true);
     platform::SetFontColor(*GroupBox1, QColor(255, 255, 255));
     struct Row {

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <stdexcept>
@@ -625,6 +627,44 @@ TEST(Memo, LineAccessAndChanges) {
     memo.setFocus();
     Type(&memo, "z");
     EXPECT_EQ(script.Errors(), (std::vector<std::string>{"bad."}));
+}
+
+// Lines added one by one give exactly the text that setting them all at once
+// gives, from each state a text can be in; the reader still sees its top.
+TEST(Memo, AddedLinesGiveTheTextSetWhole) {
+    struct Case {
+        const char* name;
+        const char* start;  // typed or set before the lines are added
+        std::vector<std::string> before;
+    };
+    const Case cases[] = {
+        {"empty", "", {}},
+        {"ends with a break", "first\r\n", {"first"}},
+        {"last line open", "first\r\nsecond", {"first", "second"}},
+        {"only a break", "\r\n", {""}},
+    };
+    std::vector<std::string> added;
+    for (int i = 0; i < 3000; ++i) added.push_back(i % 7 == 0 ? "" : "line " + std::to_string(i));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestForm form;
+        platform::Memo memo(&form, 0, 0, 100, 50);
+        platform::Memo whole(&form, 0, 0, 100, 50);
+        form.show();
+        memo.SetText(c.start);
+        int changes = 0;
+        memo.OnChange = [&] { ++changes; };
+        for (const std::string& line : added) memo.AddLine(line);
+        std::vector<std::string> expected = c.before;
+        expected.insert(expected.end(), added.begin(), added.end());
+        whole.SetLines(expected);
+        EXPECT_EQ(memo.Lines(), expected);
+        EXPECT_EQ(memo.toPlainText(), whole.toPlainText());
+        EXPECT_EQ(changes, static_cast<int>(added.size()));
+        EXPECT_EQ(memo.textCursor().position(), 0);
+        EXPECT_EQ(memo.verticalScrollBar()->value(), 0);
+        EXPECT_FALSE(memo.document()->isUndoAvailable());
+    }
 }
 
 // The caption label belongs to the window like every other control: the

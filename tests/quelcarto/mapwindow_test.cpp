@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <QApplication>
+#include <QScreen>
 
 #include "formats/worldfiles.h"
 #include "platform/application.h"
@@ -344,6 +345,56 @@ TEST_F(EditorTest, CursorIsPaintedTransparentlyAndLeavesItsSquare) {
     EXPECT_EQ(canvas.pixelColor(60 + ink.x(), 60 + ink.y()), kGrass);
     EXPECT_EQ(canvas.pixel(90 + ink.x(), 60 + ink.y()), cross.pixel(ink));
     EXPECT_EQ(Form1->Edit6->Text(), folder.Sub("grass.bmp"));
+}
+
+// A yellow diagonal cross with a short vertical stroke through its middle on
+// black; its bottom-left pixel, the colour left out, is that black.
+TEST_F(EditorTest, CursorPictureIsAYellowCrossOnBlack) {
+    const QImage cross = Form1->crosshair->picture().Image();
+    ASSERT_EQ(cross.size(), QSize(30, 30));
+    EXPECT_EQ(cross.pixelColor(0, 29), QColor(Qt::black));
+    const auto yellow = [](QColor c) { return c.red() > 200 && c.green() > 180 && c.blue() < 80; };
+    struct Spot {
+        const char* where;
+        QPoint at;
+        bool ink;
+    };
+    const Spot spots[] = {
+        {"middle", {15, 15}, true},
+        {"down-right arm", {8, 8}, true},
+        {"down-right arm end", {22, 22}, true},
+        {"up-right arm", {22, 8}, true},
+        {"down-left arm", {8, 22}, true},
+        {"stroke above", {15, 11}, true},
+        {"stroke below", {15, 19}, true},
+        {"above the stroke", {15, 2}, false},
+        {"left of middle", {2, 15}, false},
+        {"right of middle", {28, 15}, false},
+        {"corner", {0, 0}, false},
+    };
+    for (const Spot& s : spots) {
+        const QColor c = cross.pixelColor(s.at);
+        if (s.ink) {
+            EXPECT_TRUE(yellow(c)) << s.where << " " << c.name().toStdString();
+        } else {
+            EXPECT_EQ(c, QColor(Qt::black)) << s.where;
+        }
+    }
+    for (int i = 0; i < 30 * 30; ++i) {
+        const QColor c = cross.pixelColor(i % 30, i / 30);
+        EXPECT_TRUE(c == QColor(Qt::black) || yellow(c)) << i % 30 << "," << i / 30;
+    }
+}
+
+// Shown, the window fills the screen; its controls keep their places.
+TEST_F(EditorTest, StartsMaximized) {
+    EXPECT_TRUE(Form1->windowState().testFlag(Qt::WindowMaximized));
+    Form1->Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(Form1->isMaximized());
+    EXPECT_EQ(Form1->frameGeometry(), Form1->screen()->availableGeometry());
+    EXPECT_GT(Form1->height(), 553);
+    EXPECT_EQ(Form1->Edit5->geometry(), QRect(592, 488, 161, 21));
 }
 
 TEST_F(EditorTest, PicturePathsJoinWithOneSeparator) {

@@ -7,6 +7,7 @@
 
 #include "common/label_fit.h"
 #include "quelplay/choicelist.h"
+#include "quelplay/game/drawing.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/inn.h"
 #include "quelplay/loading.h"
@@ -16,6 +17,7 @@
 #include "quelplay/news.h"
 #include "quelplay/picturecache.h"
 #include "quelplay/playerlist.h"
+#include "quelplay/playerstore.h"
 #include "quelplay/rankings.h"
 #include "quelplay/signin.h"
 #include "quelplay/title.h"
@@ -62,6 +64,29 @@ TEST_P(EveryWindow, NoLabelCutsItsOwnText) {
     for (QWidget* child : window->findChildren<QWidget*>()) child->ensurePolished();
     const std::vector<std::string> cut = quel::test::LabelsCuttingTheirText(*window);
     EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+}
+
+// Cut at any edge, covered by a control laid over it, or run into the text
+// beside it: each would leave a person reading half a word.
+TEST_P(EveryWindow, NoTextIsCutOrCovered) {
+    platform::Form* window = GetParam().window();
+    ASSERT_NE(window, nullptr);
+    // The statistics panel as play shows it: a player's figures in place of
+    // the design texts.
+    currentplayer = 1;
+    TPlayerRecord& p = players[currentplayer];
+    p.name = "Wanderer";
+    p.hitpoints = p.maxhitpoints = 1250;
+    p.alignment = -40;
+    p.goldinhand = 123456;
+    p.crystals = p.charm = p.level = 12;
+    p.experience = 98765;
+    p.strength = p.defence = 15;
+    UpdateStats();
+    window->ensurePolished();
+    for (QWidget* child : window->findChildren<QWidget*>()) child->ensurePolished();
+    const std::vector<std::string> unreadable = quel::test::UnreadableTexts(*window);
+    EXPECT_TRUE(unreadable.empty()) << ::testing::PrintToString(unreadable);
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, EveryWindow, ::testing::ValuesIn(kWindows), RowName);
