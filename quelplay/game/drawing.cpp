@@ -31,9 +31,14 @@ namespace {
 // object's picture name is resolved inside the game folder once and each
 // picture file looked for on disk once, and the answers serve every square
 // showing it, so the pass sees the folder as it stood at one moment.
+// The squares are drawn into the play area's own image; the control is
+// painted from it once, when the pass ends, rather than once a square.
 class DrawingPass {
 public:
     explicit DrawingPass(std::string folder) : pictures_(std::move(folder)) {}
+    ~DrawingPass() {
+        if (drawn_) GameWindow()->renderimg->Changed();
+    }
     DrawingPass(const DrawingPass&) = delete;
     DrawingPass& operator=(const DrawingPass&) = delete;
 
@@ -45,6 +50,8 @@ public:
         return path ? *path : nopath_;
     }
 
+    void Drawn() { drawn_ = true; }
+
     bool PictureFileExists(const std::string& path) {
         auto [it, added] = found_.try_emplace(path, false);
         if (added) it->second = platform::FileExists(path);
@@ -55,6 +62,7 @@ private:
     formats::ObjectPictures pictures_;
     std::unordered_map<std::string, bool> found_;
     const std::string nopath_;
+    bool drawn_ = false;
 };
 
 void SetCaptionIfChanged(platform::Label* label, const std::string& caption) {
@@ -108,6 +116,7 @@ void DrawTileFollowing(DrawingPass& pass, int32_t x, int32_t y, int32_t referral
                 covered.y = y;
             }
         }
+        pass.Drawn();
     }
 
     if (o.transparent) {
@@ -121,14 +130,14 @@ void DrawTileFollowing(DrawingPass& pass, int32_t x, int32_t y, int32_t referral
             platform::ShowMessage(platform::IntToStr(x) + " " + platform::IntToStr(y) + " " +
                                   groundpath);
         }
-        GameWindow()->renderimg->Changed();
+        pass.Drawn();
         return;
     }
 
     platform::ImageControl* picture = Take(path);
     picture->transparent = false;
     DrawOnSquare(x, y, picture, false);
-    GameWindow()->renderimg->Changed();
+    pass.Drawn();
 }
 
 }  // namespace
@@ -178,7 +187,7 @@ void RenderScreen() {
         for (int32_t x = 1; x <= kGridColumns; ++x) {
             for (int32_t y = 1; y <= kGridRows; ++y) DrawTileFollowing(pass, x, y, 0);
             bar = std::min(bar + kGridRows, 320);
-            window->loadbar->SetPosition(bar);
+            window->AdvanceTo(bar);
         }
     }
     window->hide();

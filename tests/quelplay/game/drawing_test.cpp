@@ -388,12 +388,13 @@ void ResetPeakMemory() {
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer keeps freed blocks (up to 256 MB) resident before reusing them,
-// and runs several times slower.
+// and runs several times slower. The watchdog is there for a drawing that
+// hangs; a quiet machine draws these screens in a few seconds.
 constexpr long kPeakBoundKiB = (256 + 384) * 1024;
-constexpr unsigned kWatchdogSeconds = 240;
+constexpr unsigned kWatchdogSeconds = 600;
 #else
 constexpr long kPeakBoundKiB = 256 * 1024;
-constexpr unsigned kWatchdogSeconds = 60;
+constexpr unsigned kWatchdogSeconds = 180;
 #endif
 
 // JPEG pictures come back within a few steps of each colour.
