@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,21 +18,33 @@ class Picture {
 public:
     Picture() = default;
     explicit Picture(QImage image);
+    // The top-left part of a larger picture, whose bottom-left pixel (its
+    // transparent colour) has the colour corner.
+    Picture(QImage image, QRgb corner);
     // Loads by extension, case ignored: "bmp" and "ico" through Qt, "jpg" and
     // "jpeg" through libjpeg, the metafiles "wmf" and "emf" through libwmf and
     // libemf2svg. A missing file throws IoError; an unknown extension or
     // damaged content throws PictureError.
-    static Picture Load(std::string_view path);
+    // With shown valid, only the picture's top-left shown.width() x
+    // shown.height() pixels are kept (and, where the decoder can, decoded):
+    // all that a canvas of that size ever shows of a picture drawn at its own
+    // size from a point inside it. The transparent colour stays the whole
+    // picture's.
+    static Picture Load(std::string_view path, QSize shown = QSize());
 
     bool IsEmpty() const { return image_.isNull(); }
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
     const QImage& Image() const { return image_; }
     QRgb TransparentColor() const;  // bottom-left pixel
+    // The bytes the picture's pixels take.
+    qsizetype Bytes() const { return image_.sizeInBytes(); }
 
 private:
     friend class ImageControl;  // its canvas is the picture's own image
     QImage image_;              // Format_RGB32
+    // Set when image_ is only the top-left part of the picture.
+    std::optional<QRgb> corner_;
 };
 
 // Draws picture at its own size with its top-left corner at (x, y); when

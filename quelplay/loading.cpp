@@ -46,4 +46,17 @@ void Tloading::ShowLoading() {
     Show();
     raise();
     repaint();
+    sincepaint_.start();
+}
+
+void Tloading::AdvanceTo(int position) {
+    const bool paint = !sincepaint_.isValid() || sincepaint_.elapsed() >= kBarPaintMs;
+    if (paint) {
+        loadbar->SetPosition(position);  // the bar repaints itself at once
+        sincepaint_.start();
+        return;
+    }
+    loadbar->setUpdatesEnabled(false);
+    loadbar->SetPosition(position);
+    loadbar->setUpdatesEnabled(true);
 }

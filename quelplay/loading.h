@@ -2,6 +2,8 @@
 // while the screen's squares are drawn.
 #pragma once
 
+#include <QElapsedTimer>
+
 #include "platform/controls.h"
 #include "platform/picture.h"
 
@@ -16,6 +18,14 @@ public:
 
     // Shows the window and paints it at once, before the drawing starts.
     void ShowLoading();
+    // Moves the bar on. It is painted at once only when its last painting is
+    // kBarPaintMs ago: a screen drawn in a few milliseconds pays no painting
+    // for each column, while a slow one still shows its bar moving.
+    void AdvanceTo(int position);
+    static constexpr qint64 kBarPaintMs = 40;
+
+private:
+    QElapsedTimer sincepaint_;
 };
 
 extern Tloading* loading;

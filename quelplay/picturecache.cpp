@@ -79,7 +79,8 @@ void LoadCacheSlot(int32_t slot, const std::string& path) {
     const auto existing = InsideGameFolder(path);
     if (!existing || !platform::FileExists(*existing)) return;
     // A picture that cannot be loaded throws here and leaves the slot as it was.
-    platform::Picture picture = platform::Picture::Load(*existing);
+    platform::Picture picture =
+        platform::Picture::Load(*existing, QSize(kShownPictureWidth, kShownPictureHeight));
     SlotImage(slot)->SetPicture(picture);
     cacheslots[slot].picturepath = path.substr(0, kCachePathLength);
 }
@@ -92,6 +93,13 @@ platform::ImageControl* TakeCachedPicture(int32_t slot) {
     if (s.hits < std::numeric_limits<int32_t>::max()) ++s.hits;
     s.age = 0;
     return SlotImage(slot);
+}
+
+int64_t CachedPictureBytes() {
+    int64_t bytes = 0;
+    if (!cachefrm) return 0;
+    for (int32_t i = 1; i <= kCacheSlots; ++i) bytes += cachefrm->SlotImage(i)->picture().Bytes();
+    return bytes;
 }
 
 void Tcachefrm::Timer1Timer() {

@@ -22,6 +22,15 @@ constexpr size_t kCachePathLength = 255;
 constexpr int32_t kCacheHitCeiling = 1000000;
 // A slot unused for more ticks than this loses its count.
 constexpr int32_t kCacheAgeLimit = 20;
+// A square picture is drawn at its own size from a square's corner into the
+// 600 x 480 play area, so no screen shows more of it than its top-left
+// 600 x 480 pixels; the cache decodes and keeps no more than that. A slot
+// thus holds at most this many bytes, and the whole cache 16 times as many,
+// however large the files are.
+constexpr int32_t kShownPictureWidth = 600;
+constexpr int32_t kShownPictureHeight = 480;
+constexpr int64_t kCacheSlotBytes = int64_t{kShownPictureWidth} * kShownPictureHeight * 4;
+constexpr int64_t kCacheBytes = kCacheSlots * kCacheSlotBytes;
 
 // Slots 1..16; element 0 is not used.
 extern std::array<TCacheSlot, kCacheSlots + 1> cacheslots;
@@ -31,6 +40,8 @@ int32_t FindCachedPicture(const std::string& path);
 int32_t LeastUsedCacheSlot();
 void LoadCacheSlot(int32_t slot, const std::string& path);
 platform::ImageControl* TakeCachedPicture(int32_t slot);
+// The bytes of the pictures the slots hold now.
+int64_t CachedPictureBytes();
 
 class Tcachefrm : public platform::Form {
 public:

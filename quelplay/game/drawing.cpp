@@ -2,9 +2,11 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
-#include <array>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
+#include "formats/gamefolder.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -25,52 +27,42 @@ int32_t totalloadtime = 0;
 
 namespace {
 
-// The picture path of each object number, kept while the program folder and
-// the object's file name stay the same: a screen asks for it on every square.
-struct PicturePathMemo {
-    std::string folder;
-    std::string file;
-    std::string path;
-    bool made = false;
-};
-std::array<PicturePathMemo, 302> picturepaths;  // 0 and 301 stand for numbers outside 1..300
-
-const std::string& PicturePathIn(const std::string& folder, int32_t number) {
-    PicturePathMemo& memo = picturepaths[std::clamp(number, 0, 301)];
-    const std::string_view file = ObjectNumbered(number).picturefile.View();
-    if (!memo.made || memo.folder != folder || memo.file != file) {
-        memo.folder = folder;
-        memo.file = file;
-        // A name that leads outside the game folder is no picture at all.
-        memo.path = platform::ResolveInside(folder, platform::WithoutLeadingSeparators(file))
-                        .value_or(std::string());
-        memo.made = true;
-    }
-    return memo.path;
-}
-
-// While a whole screen is drawn, each picture file is looked for on disk once
-// and the answer serves every square showing it: the screen is drawn as the
-// folder stood at one moment. Outside a screen every square looks afresh.
-std::unordered_map<std::string, bool>* screenlookups = nullptr;
-
-bool PictureFileExists(const std::string& path) {
-    if (!screenlookups) return platform::FileExists(path);
-    auto [it, added] = screenlookups->try_emplace(path, false);
-    if (added) it->second = platform::FileExists(path);
-    return it->second;
-}
-
-class ScreenLookups {
+// One pass of drawing (a whole screen, or one square outside a screen): each
+// object's picture name is resolved inside the game folder once and each
+// picture file looked for on disk once, and the answers serve every square
+// showing it, so the pass sees the folder as it stood at one moment.
+// The squares are drawn into the play area's own image; the control is
+// painted from it once, when the pass ends, rather than once a square.
+class DrawingPass {
 public:
-    ScreenLookups() : outer_(screenlookups) { screenlookups = &found_; }
-    ~ScreenLookups() { screenlookups = outer_; }
-    ScreenLookups(const ScreenLookups&) = delete;
-    ScreenLookups& operator=(const ScreenLookups&) = delete;
+    explicit DrawingPass(std::string folder) : pictures_(std::move(folder)) {}
+    ~DrawingPass() {
+        if (drawn_) GameWindow()->renderimg->Changed();
+    }
+    DrawingPass(const DrawingPass&) = delete;
+    DrawingPass& operator=(const DrawingPass&) = delete;
+
+    // The picture path of object number; empty when its name leads outside
+    // the game folder (no picture at all).
+    const std::string& PicturePath(int32_t number) {
+        const std::optional<std::string>& path =
+            pictures_.PathOf(ObjectNumbered(number).picturefile.View());
+        return path ? *path : nopath_;
+    }
+
+    void Drawn() { drawn_ = true; }
+
+    bool PictureFileExists(const std::string& path) {
+        auto [it, added] = found_.try_emplace(path, false);
+        if (added) it->second = platform::FileExists(path);
+        return it->second;
+    }
 
 private:
-    std::unordered_map<std::string, bool>* outer_;
+    formats::ObjectPictures pictures_;
     std::unordered_map<std::string, bool> found_;
+    const std::string nopath_;
+    bool drawn_ = false;
 };
 
 void SetCaptionIfChanged(platform::Label* label, const std::string& caption) {
@@ -91,23 +83,23 @@ platform::ImageControl* Take(const std::string& path) {
     return image;
 }
 
-void DrawTileFollowing(const std::string& folder, int32_t x, int32_t y, int32_t referrals) {
+void DrawTileFollowing(DrawingPass& pass, int32_t x, int32_t y, int32_t referrals) {
     if (!InGrid(x, y)) return;
     TMapTile& tile = mapdata.tiles[x][y];
     const int32_t number = tile.tileobject;
     if (number < 1 || number > 300) return;  // no such object: the square keeps its pixels
     const TWorldObject& o = worldobjects[number];
     // Both paths stay valid here: nothing below changes the remembered paths.
-    const std::string& path = PicturePathIn(folder, number);
-    if (!PictureFileExists(path)) return;
+    const std::string& path = pass.PicturePath(number);
+    if (!pass.PictureFileExists(path)) return;
 
     if ((!tile.data.Empty() && tile.data.View()[0] == '!') || tile.data == "LARGE") {
         if (referrals >= kMaxReferrals) return;
-        DrawTileFollowing(folder, tile.x, tile.y, referrals + 1);
+        DrawTileFollowing(pass, tile.x, tile.y, referrals + 1);
         return;
     }
 
-    const std::string& groundpath = PicturePathIn(folder, mapdata.defaulttile);
+    const std::string& groundpath = pass.PicturePath(mapdata.defaulttile);
     if (o.largetile) {
         platform::ImageControl* ground = Take(groundpath);
         // The block is clipped to the grid: squares past column 20 or row 16
@@ -124,6 +116,7 @@ void DrawTileFollowing(const std::string& folder, int32_t x, int32_t y, int32_t 
                 covered.y = y;
             }
         }
+        pass.Drawn();
     }
 
     if (o.transparent) {
@@ -137,14 +130,14 @@ void DrawTileFollowing(const std::string& folder, int32_t x, int32_t y, int32_t 
             platform::ShowMessage(platform::IntToStr(x) + " " + platform::IntToStr(y) + " " +
                                   groundpath);
         }
-        GameWindow()->renderimg->Changed();
+        pass.Drawn();
         return;
     }
 
     platform::ImageControl* picture = Take(path);
     picture->transparent = false;
     DrawOnSquare(x, y, picture, false);
-    GameWindow()->renderimg->Changed();
+    pass.Drawn();
 }
 
 }  // namespace
@@ -162,11 +155,13 @@ std::string LoadingTitle(const std::string& mapname) {
 }
 
 std::string ObjectPicturePath(int32_t number) {
-    return PicturePathIn(GetProgramFolder(), number);
+    DrawingPass pass(formats::GetProgramFolder());
+    return pass.PicturePath(number);
 }
 
 void DrawTile(int32_t x, int32_t y) {
-    DrawTileFollowing(GetProgramFolder(), x, y, 0);
+    DrawingPass pass(formats::GetProgramFolder());
+    DrawTileFollowing(pass, x, y, 0);
 }
 
 void EnterMap() {
@@ -187,14 +182,12 @@ void RenderScreen() {
     window->ShowLoading();
 
     {
-        // The program folder stays the same for the whole screen.
-        const std::string folder = GetProgramFolder();
-        const ScreenLookups lookups;
+        DrawingPass pass(formats::GetProgramFolder());
         int32_t bar = 1;
         for (int32_t x = 1; x <= kGridColumns; ++x) {
-            for (int32_t y = 1; y <= kGridRows; ++y) DrawTileFollowing(folder, x, y, 0);
+            for (int32_t y = 1; y <= kGridRows; ++y) DrawTileFollowing(pass, x, y, 0);
             bar = std::min(bar + kGridRows, 320);
-            window->loadbar->SetPosition(bar);
+            window->AdvanceTo(bar);
         }
     }
     window->hide();

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImageWriter>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -340,6 +342,122 @@ TEST(PictureLoad, IconThroughQt) {
     EXPECT_EQ(picture.Image().format(), QImage::Format_RGB32);
     EXPECT_EQ(picture.Image().pixel(5, 5), qRgb(10, 200, 30));
 }
+
+// --- Decoding only the part that is shown -------------------------------------
+
+// Small blocks of unrelated colours: every edge of a cut falls between
+// colours, where the smoothing of a JPEG's colour samples would show.
+QImage Patchwork(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int b = (x / 3) * 31 + (y / 3) * 17;
+            line[x] = qRgb(b * 53 % 256, b * 101 % 256, b * 199 % 256);
+        }
+    }
+    return image;
+}
+
+void SaveAs(const QImage& image, const std::string& path, const char* format,
+            bool progressive = false) {
+    QImageWriter writer(QString::fromStdString(path), format);
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    ASSERT_TRUE(writer.write(image)) << path;
+}
+
+// A bitmap of Qt's whose rows are stored top row first (a negative height).
+void SaveTopDown(const QImage& image, const std::string& path) {
+    SaveAs(image, path, "BMP");
+    Bytes b = quel::test::ReadBytes(path);
+    const int offset = static_cast<uint8_t>(b[10]) | static_cast<uint8_t>(b[11]) << 8;
+    const int stride = (image.width() * 24 + 31) / 32 * 4;
+    Bytes flipped(b.begin(), b.begin() + offset);
+    for (int r = image.height() - 1; r >= 0; --r) {
+        flipped.insert(flipped.end(), b.begin() + offset + r * stride,
+                       b.begin() + offset + (r + 1) * stride);
+    }
+    const int32_t height = -image.height();
+    for (int i = 0; i < 4; ++i) flipped[22 + i] = static_cast<char>((height >> (8 * i)) & 0xFF);
+    quel::test::WriteBytes(path, flipped);
+}
+
+struct PartCase {
+    friend std::ostream& operator<<(std::ostream& out, const PartCase& c) { return out << c.name; }
+    const char* name;
+    const char* file;
+    std::function<void(const std::string&)> write;
+    QSize shown;
+};
+
+class PicturePart : public ::testing::TestWithParam<PartCase> {};
+
+// Drawn at its own size onto a canvas of the shown size, the part looks
+// exactly as the whole picture does, opaque and transparent alike.
+TEST_P(PicturePart, DrawsAsTheWholePictureOnTheShownCanvas) {
+    TempDir dir;
+    const std::string path = dir.Sub(GetParam().file);
+    GetParam().write(path);
+    const QSize shown = GetParam().shown;
+    const Picture whole = Picture::Load(path);
+    const Picture part = Picture::Load(path, shown);
+    EXPECT_EQ(part.Width(), std::min(whole.Width(), shown.width()));
+    EXPECT_EQ(part.Height(), std::min(whole.Height(), shown.height()));
+    EXPECT_EQ(part.TransparentColor(), whole.TransparentColor());
+    for (const bool transparent : {false, true}) {
+        QImage fromwhole(shown, QImage::Format_RGB32);
+        fromwhole.fill(qRgb(1, 2, 3));
+        QImage frompart = fromwhole.copy();
+        platform::DrawPicture(fromwhole, 0, 0, whole, transparent);
+        platform::DrawPicture(frompart, 0, 0, part, transparent);
+        EXPECT_TRUE(frompart == fromwhole) << "transparent " << transparent;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PicturePart,
+    ::testing::Values(
+        PartCase{"Jpeg", "a.jpg", [](auto& p) { SaveAs(Patchwork(300, 200), p, "JPG"); },
+                 QSize(100, 50)},
+        PartCase{"JpegOddSize", "b.jpg", [](auto& p) { SaveAs(Patchwork(301, 203), p, "JPG"); },
+                 QSize(97, 61)},
+        PartCase{"JpegProgressive", "c.jpg",
+                 [](auto& p) { SaveAs(Patchwork(300, 200), p, "JPG", true); }, QSize(100, 50)},
+        PartCase{"JpegGrey", "d.jpg",
+                 [](auto& p) {
+                     SaveAs(Patchwork(300, 200).convertToFormat(QImage::Format_Grayscale8), p,
+                            "JPG");
+                 },
+                 QSize(100, 50)},
+        PartCase{"JpegWiderThanShownOnly", "e.jpg",
+                 [](auto& p) { SaveAs(Patchwork(300, 40), p, "JPG"); }, QSize(100, 50)},
+        PartCase{"Bitmap24", "a.bmp", [](auto& p) { SaveAs(Patchwork(300, 200), p, "BMP"); },
+                 QSize(100, 50)},
+        PartCase{"Bitmap8", "b.bmp",
+                 [](auto& p) {
+                     SaveAs(Patchwork(300, 200).convertToFormat(QImage::Format_Indexed8), p, "BMP");
+                 },
+                 QSize(101, 50)},
+        PartCase{"Bitmap1", "c.bmp",
+                 [](auto& p) {
+                     SaveAs(Patchwork(300, 200).convertToFormat(QImage::Format_Mono), p, "BMP");
+                 },
+                 QSize(13, 50)},
+        PartCase{"Bitmap32", "d.bmp",
+                 [](auto& p) {
+                     SaveAs(Patchwork(300, 200).convertToFormat(QImage::Format_ARGB32), p, "BMP");
+                 },
+                 QSize(100, 50)},
+        PartCase{"BitmapTopDown", "e.bmp", [](auto& p) { SaveTopDown(Patchwork(299, 200), p); },
+                 QSize(100, 50)},
+        PartCase{"BitmapRunLengths", "f.bmp",
+                 [](auto& p) { quel::test::WriteBytes(p, Rle8Bitmap()); }, QSize(3, 2)},
+        PartCase{"BitmapSmallerThanShown", "g.bmp",
+                 [](auto& p) { SaveAs(Patchwork(20, 10), p, "BMP"); }, QSize(600, 480)},
+        PartCase{"Icon", "a.ico", [](auto& p) { SaveAs(Patchwork(16, 16), p, "ICO"); },
+                 QSize(5, 7)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Drawing ------------------------------------------------------------------
 

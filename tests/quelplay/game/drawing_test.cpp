@@ -1,6 +1,21 @@
 #include "quelplay/game/drawing.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "platform/application.h"
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -352,5 +367,156 @@ TEST_F(DrawingTest, StatisticsShowTheRecordAndObjectNames) {
     EXPECT_EQ(gamefrm->s_weapon->Caption(), "Object 255");
     EXPECT_EQ(gamefrm->s_armour->Caption(), "");
 }
+
+// --- Huge pictures ---------------------------------------------------------------
+
+// This process's resident memory figures, in KiB.
+long StatusKiB(const char* field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ')[0].toLong();
+    }
+    return -1;
+}
+
+// Starts the peak resident memory afresh from what is resident now.
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer keeps freed blocks (up to 256 MB) resident before reusing them,
+// and runs several times slower. The watchdog is there for a drawing that
+// hangs; a quiet machine draws these screens in a few seconds.
+constexpr long kPeakBoundKiB = (256 + 384) * 1024;
+constexpr unsigned kWatchdogSeconds = 600;
+#else
+constexpr long kPeakBoundKiB = 256 * 1024;
+constexpr unsigned kWatchdogSeconds = 180;
+#endif
+
+// JPEG pictures come back within a few steps of each colour.
+bool Near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 24 && std::abs(a.green() - b.green()) <= 24 &&
+           std::abs(a.blue() - b.blue()) <= 24;
+}
+
+constexpr int kHugeSide = 5600;
+const QColor kHugeTopLeft(200, 40, 40);
+const QColor kHugeRest(40, 40, 200);
+
+// A picture of kHugeSide pixels a side whose top-left 60 x 60 pixels are
+// kHugeTopLeft and the rest kHugeRest.
+QImage HugeImage(QImage::Format format) {
+    QImage image(kHugeSide, kHugeSide, format);
+    if (format == QImage::Format_Indexed8) {
+        image.setColorCount(2);
+        image.setColor(0, kHugeRest.rgb());
+        image.setColor(1, kHugeTopLeft.rgb());
+        image.fill(0);
+        for (int y = 0; y < 60; ++y) std::memset(image.scanLine(y), 1, 60);
+    } else {
+        image.fill(kHugeRest);
+        QPainter(&image).fillRect(0, 0, 60, 60, kHugeTopLeft);
+    }
+    return image;
+}
+
+void SaveHuge(const std::string& path, const char* format, QImage::Format pixels,
+              bool progressive = false) {
+    QImageWriter writer(QString::fromStdString(path), format);
+    writer.setProgressiveScanWrite(progressive);
+    ASSERT_TRUE(writer.write(HugeImage(pixels))) << path;
+}
+
+// A bitmap header claiming 60000 x 60000 pixels of 24 bits (compression 0) or
+// run lengths of 8 bits (1), followed by a few bytes.
+void SaveHugeHeader(const std::string& path, int compression) {
+    std::vector<char> b = {'B', 'M'};
+    auto put = [&b](int64_t v, int size) {
+        for (int i = 0; i < size; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const int colours = compression == 1 ? 256 : 0;
+    const int offset = 14 + 40 + colours * 4;
+    put(offset + 64, 4);
+    put(0, 4);
+    put(offset, 4);
+    put(40, 4);
+    put(60000, 4);
+    put(60000, 4);
+    put(1, 2);
+    put(compression == 1 ? 8 : 24, 2);
+    put(compression, 4);
+    put(64, 4);
+    put(0, 16);
+    for (int i = 0; i < colours; ++i) put(0x00808080, 4);
+    for (int i = 0; i < 31; ++i) put(0x0100 | 0x02, 2);  // run lengths of colour 2
+    put(0x0100, 2);                                      // end of the picture
+    quel::test::WriteBytes(path, b);
+}
+
+struct HugeCase {
+    friend std::ostream& operator<<(std::ostream& out, const HugeCase& c) { return out << c.name; }
+    const char* name;
+    const char* extension;
+    std::function<void(const std::string&)> write;
+    bool drawn;  // else refused as damaged: one error box
+};
+
+class HugePictures : public DrawingTest, public ::testing::WithParamInterface<HugeCase> {};
+
+// Twenty distinct huge pictures, one on each square of the bottom row: the
+// screen is drawn within seconds and a bounded memory, and looks as it would
+// with every picture decoded whole.
+TEST_P(HugePictures, ScreenIsDrawnInBoundedTimeAndMemory) {
+    const HugeCase& c = GetParam();
+    const std::string first = folder.Sub(std::string("huge0.") + c.extension);
+    c.write(first);
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "huge" + std::to_string(i) + "." + c.extension;
+        // Another name for the same file is another picture to the cache.
+        if (i > 0) std::filesystem::create_hard_link(first, folder.Sub(name));
+        SetObject(100 + i, "huge", {}, name);
+        mapdata.tiles[i + 1][16].tileobject = 100 + i;
+    }
+    platform::DialogScript boxes;
+    alarm(kWatchdogSeconds);  // drawing that hangs fails the test
+    const long before = StatusKiB("VmRSS:");
+    ResetPeakMemory();
+    QElapsedTimer clock;
+    clock.start();
+    platform::Guarded([] { RenderScreen(); });
+    const long peak = StatusKiB("VmHWM:");
+    alarm(0);
+    RecordProperty("screen_ms", static_cast<int>(clock.elapsed()));
+    RecordProperty("peak_over_kib", static_cast<int>(peak - before));
+    EXPECT_LE(peak - before, kPeakBoundKiB) << "KiB over the resident memory before";
+    EXPECT_LE(CachedPictureBytes(), kCacheBytes);
+    if (c.drawn) {
+        EXPECT_TRUE(boxes.shown().empty());
+        for (int x = 1; x <= 20; ++x) {
+            EXPECT_TRUE(Near(Pixel(x, 16, 2, 2), kHugeTopLeft)) << x;
+            EXPECT_TRUE(Near(Pixel(x, 16, 29, 29), kHugeTopLeft)) << x;
+        }
+        EXPECT_EQ(Pixel(20, 15), kGreen);
+    } else {
+        EXPECT_EQ(boxes.Errors().size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HugePictures,
+    ::testing::Values(
+        HugeCase{"Jpeg", "jpg", [](auto& p) { SaveHuge(p, "JPG", QImage::Format_RGB32); }, true},
+        HugeCase{"ProgressiveJpeg", "jpg",
+                 [](auto& p) { SaveHuge(p, "JPG", QImage::Format_RGB32, true); }, true},
+        HugeCase{"Bitmap8", "bmp", [](auto& p) { SaveHuge(p, "BMP", QImage::Format_Indexed8); },
+                 true},
+        HugeCase{"BitmapHeaderClaiming60000", "bmp", [](auto& p) { SaveHugeHeader(p, 0); }, false},
+        HugeCase{"RunLengthBitmapClaiming60000", "bmp", [](auto& p) { SaveHugeHeader(p, 1); },
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
