@@ -174,8 +174,26 @@ void CountLine() {
                         " lines in one go and was stopped");
 }
 
-// Whether the file depth bound was met once already in this run of files.
-bool depthboundmet = false;
+// A script file asked for while kMaxScriptFileDepth files are open: raised
+// into the line that asked, so the file holding that line can name it.
+class ScriptFileTooDeep : public platform::Error {
+public:
+    ScriptFileTooDeep()
+        : platform::Error("Script files nested more than " +
+                          platform::IntToStr(kMaxScriptFileDepth) + " deep") {}
+};
+
+// Ends the chain of script files that went too deep: no file of the chain
+// goes on (a file that runs itself on two lines would otherwise run 2^32
+// files), and the outermost reports it once and returns normally. Carries
+// the report of the file whose line asked for one file too many.
+class ScriptFileChainEnd : public platform::Error {
+public:
+    using platform::Error::Error;
+};
+
+// Start-up scripts running right now, one inside the other.
+int startscriptdepth = 0;
 
 // Counts one level (a script file open through EXTERNAL, a running command)
 // for its life.
@@ -216,13 +234,24 @@ std::vector<std::string> CommandKeywords() {
 
 void ExecuteCommand(std::string_view command, const std::string& arg1, const std::string& arg2,
                     const std::string& arg3, const std::string& arg4) {
-    const std::string word = platform::UpperCase(command);
+    // Upper-cased on the stack: every keyword fits, and a longer word matches
+    // none.
+    char buffer[16];
+    std::string_view word;
+    if (command.size() <= sizeof buffer) {
+        for (size_t i = 0; i < command.size(); ++i) {
+            const char c = command[i];
+            buffer[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        word = std::string_view(buffer, command.size());
+    }
     if (!skipping && !seekinglabel) {
         const size_t row = FindRow(word);
         if (row != kCommandCount) {
             const CommandRoutine routine = commandroutines[row];
             if (routine == nullptr) {
-                throw platform::Error("The command " + word + " has no routine in this program");
+                throw platform::Error("The command " + std::string(word) +
+                                      " has no routine in this program");
             }
             if (commanddepth >= kMaxCommandDepth) {
                 throw platform::Error("Script commands nested more than " +
@@ -270,21 +299,10 @@ void RunScriptLine(std::string_view line) {
 }
 
 void RunScriptFile(const std::string& name) {
-    if (scriptfiledepth == 0) depthboundmet = false;
+    // A file run on its own is an action of its own; inside one it adds to it.
+    const ScriptAction action;
     if (scriptfiledepth >= kMaxScriptFileDepth) {
-        // A file that runs itself on more than one line grows without end
-        // under the depth bound (every file above goes on after the error), so
-        // the second time the bound is met in one run the whole run stops.
-        if (depthboundmet) {
-            throw ScriptRunaway("Script files kept calling each other more than " +
-                                platform::IntToStr(kMaxScriptFileDepth) +
-                                " deep; the script was stopped");
-        }
-        depthboundmet = true;
-        // Raised into the line that asked for it, so the file holding that line
-        // reports it with its line number.
-        throw platform::Error("Script files nested more than " +
-                              platform::IntToStr(kMaxScriptFileDepth) + " deep");
+        throw ScriptFileTooDeep();
     }
     const std::string path = platform::JoinPath(platform::ProgramFolder(), "SCRIPTS\\" + name);
     // A name or a link that would lead out of the game folder is treated as
@@ -296,9 +314,14 @@ void RunScriptFile(const std::string& name) {
                               " is missing or unable to be accessed");
         return;
     }
+    const bool outermost = scriptfiledepth == 0;
     DepthGuard depth(scriptfiledepth);
     platform::TextReader file;
     uint16_t linenumber = 0;  // after 65535 it starts again at 0
+    const auto report = [&] {
+        return "The External Script File: " + path + ", has an error at line " +
+               platform::IntToStr(linenumber) + ", please check!";
+    };
     try {
         file.Open(*found);
         std::string line;
@@ -311,15 +334,30 @@ void RunScriptFile(const std::string& name) {
     } catch (const ScriptRunaway&) {
         file.Close();
         throw;
+    } catch (const ScriptFileTooDeep&) {
+        // This file's line asked for one file too many: the chain of files
+        // ends here, reported once, by the outermost file.
+        file.Close();
+        if (!outermost) throw ScriptFileChainEnd(report());
+        platform::ShowMessage(report());
+    } catch (const ScriptFileChainEnd& end) {
+        file.Close();
+        if (!outermost) throw;
+        platform::ShowMessage(end.what());
     } catch (const std::exception&) {
         file.Close();
-        platform::ShowMessage("The External Script File: " + path + ", has an error at line " +
-                              platform::IntToStr(linenumber) + ", please check!");
+        platform::ShowMessage(report());
     }
 }
 
 void RunStartScript() {
+    // A map entry that failed while a start script ran shows the map it left
+    // again; running that map's script again would ask for the same entry
+    // again, box after box, until the nesting bound. The failed entry's one
+    // box ends it, and the script that asked ends with the entry.
+    if (startscriptdepth > 0 && lastmaploadfailed) return;
     const ScriptAction action;
+    DepthGuard depth(startscriptdepth);
     // A line that enters a map (ENTERMAP, SCREEN, RETURN) has run the new
     // map's own script; going on would run the new map's lines from here, a
     // second time.

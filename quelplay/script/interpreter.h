@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "quelplay/script/tokenizer.h"
+
 // Script state. Belongs to the running program: nothing resets it, so a
 // pending IF, GOTO or CHOICE carries over into later lines of any source.
 extern bool successfulprompt;  // the last PROMPT was answered with OK
@@ -83,6 +85,5 @@ public:
     ScriptAction(const ScriptAction&) = delete;
     ScriptAction& operator=(const ScriptAction&) = delete;
 };
-// Longest line read from a script file; a longer line is an error of that
-// file at that line.
-inline constexpr size_t kMaxScriptLineLength = 65536;
+// kMaxScriptLineLength (tokenizer.h) bounds a line read from a script file; a
+// longer line is an error of that file at that line.
