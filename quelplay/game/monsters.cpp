@@ -16,18 +16,22 @@ bool KindFits(const TMonster& kind, int32_t level) {
     return !kind.monstername.Empty() && kind.minlevel <= level && level <= kind.maxlevel;
 }
 
+bool IsGround(int32_t x, int32_t y) {
+    return mapdata.tiles[x][y].tileobject == mapdata.defaulttile;
+}
+
 // A ground square of columns 1..19 and rows 1..15, by chance first; when many
 // draws find none, one of all such squares chosen evenly; false when the
 // screen has none.
 bool PickGroundSquare(int32_t& x, int32_t& y) {
     for (int32_t draw = 0; draw < kMonsterSquareDraws; ++draw) {
         RandomSquare(x, y);
-        if (mapdata.tiles[x][y].tileobject == mapdata.defaulttile) return true;
+        if (IsGround(x, y)) return true;
     }
     std::vector<std::pair<int32_t, int32_t>> ground;
     for (int32_t cx = 1; cx < kGridColumns; ++cx) {
         for (int32_t cy = 1; cy < kGridRows; ++cy) {
-            if (mapdata.tiles[cx][cy].tileobject == mapdata.defaulttile) ground.push_back({cx, cy});
+            if (IsGround(cx, cy)) ground.push_back({cx, cy});
         }
     }
     if (ground.empty()) return false;
@@ -58,8 +62,18 @@ void PlaceMonsters(int32_t count) {
     for (int32_t x = 1; x <= kGridColumns; ++x) {
         for (int32_t y = 1; y <= kGridRows; ++y) monstergrid[x][y].monstername.Clear();
     }
+    // Once every ground square holds a monster, each further one only draws a
+    // new kind for a square that has one already, as likely as the kind it
+    // replaces: the screens a player can meet stay the same, so placing stops
+    // there however large the count.
+    int32_t ground = 0;
+    for (int32_t x = 1; x < kGridColumns; ++x) {
+        for (int32_t y = 1; y < kGridRows; ++y) ground += IsGround(x, y);
+    }
+    bool taken[kGridColumns + 1][kGridRows + 1] = {};
+    int32_t covered = 0;
     const int32_t level = players[currentplayer].level;
-    for (int32_t placed = 0; placed < count; ++placed) {
+    for (int32_t placed = 0; placed < count && covered < ground; ++placed) {
         int32_t x, y;
         // A screen without ground squares or a level that no kind fits would
         // never be filled: the screen then gets the monsters placed so far.
@@ -67,6 +81,10 @@ void PlaceMonsters(int32_t count) {
         const int32_t kind = PickKind(level);
         if (kind == 0) return;
         monstergrid[x][y] = monsterdb[kind];
+        if (!taken[x][y]) {
+            taken[x][y] = true;
+            ++covered;
+        }
     }
 }
 

@@ -16,6 +16,25 @@ TPlayerRecord& Player() {
     return players[currentplayer];
 }
 
+// Whether one attempt of FillObject on the square would change anything: its
+// probe takes the player out of the boat, or the square can be entered and
+// does not show the object yet. Asks CanEnter only where that probe leaves the
+// boat as it is.
+bool FillAttemptChanges(int32_t x, int32_t y, int32_t object) {
+    const TMapTile& tile = mapdata.tiles[x][y];
+    if (Player().boat && !ObjectNumbered(tile.tileobject).passableonboat) return true;
+    return tile.tileobject != object && CanEnter(x, y);
+}
+
+bool FillSettled(int32_t object) {
+    for (int32_t x = 1; x < kGridColumns; ++x) {
+        for (int32_t y = 1; y < kGridRows; ++y) {
+            if (FillAttemptChanges(x, y, object)) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool InGrid(int32_t x, int32_t y) {
@@ -109,9 +128,20 @@ void RandomFreeTile(int32_t& x, int32_t& y) {
 }
 
 void FillObject(int32_t object, int32_t count) {
+    // Attempts only ever turn squares into the object and take the player out
+    // of the boat, so once no square of the range would change, no later
+    // attempt changes anything: scattering stops there, however large the
+    // count. Until then some square changes at least once in 285 attempts on
+    // average, and at most 286 changes can happen.
+    if (count <= 0 || FillSettled(object)) return;
     for (int32_t attempt = 0; attempt < count; ++attempt) {
         int32_t x, y;
         RandomSquare(x, y);
+        const bool boat = Player().boat != 0;
+        const int32_t before = mapdata.tiles[x][y].tileobject;
         if (CanEnter(x, y)) mapdata.tiles[x][y].tileobject = object;
+        const bool changed =
+            boat != (Player().boat != 0) || before != mapdata.tiles[x][y].tileobject;
+        if (changed && FillSettled(object)) return;
     }
 }

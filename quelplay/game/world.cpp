@@ -11,6 +11,7 @@ TWorldObjectTable worldobjects;
 TMapRecord mapdata;
 TMonsterTable monsterdb;
 TMonsterGrid monstergrid;
+bool lastmaploadfailed = false;
 
 void LoadWorldObjectFile(const std::string& path) {
     LoadWorldObjectFile(path, worldobjects);
@@ -51,6 +52,7 @@ void LoadMapFound(const std::string& path, const std::optional<std::string>& fou
         for (TMonster& monster : column) monster.monstername.Clear();
     }
     attackmode = false;
+    lastmaploadfailed = true;
 
     if (!found || !platform::FileExists(*found)) {
         platform::ShowMessage("Map " + path + " not found. Cannot go to linked map");
@@ -63,6 +65,7 @@ void LoadMapFound(const std::string& path, const std::optional<std::string>& fou
         // wherever the map was made.
         const std::string world = platform::FileNamePart(mapdata.objectfile.View());
         LoadWorldFile(world);
+        lastmaploadfailed = false;
     } catch (const platform::IoError&) {
         platform::ShowMessage("Error occured loading " + path + " cannot goto linked map");
         PutPlayerBack();

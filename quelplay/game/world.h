@@ -29,6 +29,9 @@ void LoadWorldFile(std::string_view name);
 // first. Never fails: a missing or unreadable map is told to the player, who
 // is put back where he was last drawn.
 void LoadMap(const std::string& path);
+// Whether the last LoadMap failed (the map or its object file missing or
+// unreadable): the player was told and put back.
+extern bool lastmaploadfailed;
 // LoadMap for a map file name from a player record or a script, which is
 // found inside the game folder only: a name that leads out of it is missing.
 void LoadMapNamed(const std::string& name);

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 
 #include "platform/dialogs.h"
@@ -78,60 +79,77 @@ void EXTERNAL(const std::string& name, const std::string&, const std::string&, c
 void ENDIF(const std::string&, const std::string&, const std::string&, const std::string&) {}
 void LABEL(const std::string&, const std::string&, const std::string&, const std::string&) {}
 
+// One row of the command table: the keyword, a second spelling with the same
+// meaning (or none), the language's routine for it, and whether a program may
+// put another routine into its row (the control-flow commands of this module
+// may not).
 struct CommandRow {
-    const char* keyword;
-    const char* alias;  // a second spelling with the same meaning, or nullptr
+    std::string_view keyword;
+    std::string_view alias;
     CommandRoutine routine;
-    bool own;  // a control-flow command of this module; not replaceable
+    bool replaceable;
 };
 
-// Compared in this order; a line runs at most one command.
-std::array<CommandRow, 38> commandtable = {{
-    {"ENTERMAP", "WARP", nullptr, false},
-    {"MULTIPLY", nullptr, nullptr, false},
-    {"CASE", nullptr, CASE, true},
-    {"SETWEAPON", nullptr, nullptr, false},
-    {"REMOVEWEAPON", nullptr, nullptr, false},
-    {"SHOWRANKINGS", nullptr, nullptr, false},
-    {"POSTMSG", nullptr, nullptr, false},
-    {"READMSG", nullptr, nullptr, false},
-    {"REMOVETILE", nullptr, nullptr, false},
-    {"REPLACETILE", nullptr, nullptr, false},
-    {"SETSAMEDAYVAR", nullptr, nullptr, false},
-    {"SETEVERYDAYVAR", nullptr, nullptr, false},
-    {"CHOICE", nullptr, nullptr, false},
-    {"ITEM", nullptr, nullptr, false},
-    {"ENDCHOICE", nullptr, nullptr, false},
-    {"TALK", nullptr, nullptr, false},
-    {"ITALK", nullptr, nullptr, false},
-    {"PAUSE", nullptr, nullptr, false},
-    {"INC", nullptr, nullptr, false},
-    {"DEC", nullptr, nullptr, false},
-    {"RANDOM", nullptr, nullptr, false},
-    {"GOTO", nullptr, GOTO, true},
-    {"IF", nullptr, IF, true},
-    {"PROMPT", nullptr, nullptr, false},
-    {"WRITENEWS", nullptr, nullptr, false},
-    {"EXTERNAL", nullptr, EXTERNAL, true},
-    {"SET", nullptr, nullptr, false},
-    {"MONSTERS", nullptr, nullptr, false},
-    {"FILL", nullptr, nullptr, false},
-    {"RETURN", nullptr, nullptr, false},
-    {"NEWS", nullptr, nullptr, false},
-    {"MSG", nullptr, nullptr, false},
-    {"GOLD", nullptr, nullptr, false},
-    {"GETGOLD", nullptr, nullptr, false},
-    {"MUSIC", nullptr, nullptr, false},
-    {"SCREEN", nullptr, nullptr, false},
-    {"ENDIF", nullptr, ENDIF, true},
-    {"LABEL", nullptr, LABEL, true},
-}};
+// Every keyword of the language, compared in this order; a line runs at most
+// one command.
+constexpr CommandRow kCommandTable[] = {
+    {"ENTERMAP", "WARP", ENTERMAP, true},
+    {"MULTIPLY", {}, MULTIPLY, true},
+    {"CASE", {}, CASE, false},
+    {"SETWEAPON", {}, SETWEAPON, true},
+    {"REMOVEWEAPON", {}, REMOVEWEAPON, true},
+    {"SHOWRANKINGS", {}, SHOWRANKINGS, true},
+    {"POSTMSG", {}, POSTMSG, true},
+    {"READMSG", {}, READMSG, true},
+    {"REMOVETILE", {}, REMOVETILE, true},
+    {"REPLACETILE", {}, REPLACETILE, true},
+    {"SETSAMEDAYVAR", {}, SETSAMEDAYVAR, true},
+    {"SETEVERYDAYVAR", {}, SETEVERYDAYVAR, true},
+    {"CHOICE", {}, CHOICE, true},
+    {"ITEM", {}, ITEM, true},
+    {"ENDCHOICE", {}, ENDCHOICE, true},
+    {"TALK", {}, TALK, true},
+    {"ITALK", {}, ITALK, true},
+    {"PAUSE", {}, PAUSE, true},
+    {"INC", {}, INC, true},
+    {"DEC", {}, DEC, true},
+    {"RANDOM", {}, RANDOM, true},
+    {"GOTO", {}, GOTO, false},
+    {"IF", {}, IF, false},
+    {"PROMPT", {}, PROMPT, true},
+    {"WRITENEWS", {}, WRITENEWS, true},
+    {"EXTERNAL", {}, EXTERNAL, false},
+    {"SET", {}, SET, true},
+    {"MONSTERS", {}, MONSTERS, true},
+    {"FILL", {}, FILL, true},
+    {"RETURN", {}, RETURN, true},
+    {"NEWS", {}, NEWS, true},
+    {"MSG", {}, MSG, true},
+    {"GOLD", {}, GOLD, true},
+    {"GETGOLD", {}, GETGOLD, true},
+    {"MUSIC", {}, MUSIC, true},
+    {"SCREEN", {}, SCREEN, true},
+    {"ENDIF", {}, ENDIF, false},
+    {"LABEL", {}, LABEL, false},
+};
+constexpr size_t kCommandCount = std::size(kCommandTable);
 
-CommandRow* FindRow(std::string_view word) {
-    for (CommandRow& row : commandtable) {
-        if (word == row.keyword || (row.alias != nullptr && word == row.alias)) return &row;
+// The routine each row runs now: the row's own until a program puts another
+// in (tests stand in for windows this way).
+constexpr std::array<CommandRoutine, kCommandCount> OwnRoutines() {
+    std::array<CommandRoutine, kCommandCount> routines{};
+    for (size_t i = 0; i < kCommandCount; ++i) routines[i] = kCommandTable[i].routine;
+    return routines;
+}
+constinit std::array<CommandRoutine, kCommandCount> commandroutines = OwnRoutines();
+
+// The row of an upper-case command word, or kCommandCount for none.
+size_t FindRow(std::string_view word) {
+    for (size_t i = 0; i < kCommandCount; ++i) {
+        const CommandRow& row = kCommandTable[i];
+        if (word == row.keyword || (!row.alias.empty() && word == row.alias)) return i;
     }
-    return nullptr;
+    return kCommandCount;
 }
 
 // Ends a script that keeps running itself: it is not caught by the script
@@ -156,8 +174,26 @@ void CountLine() {
                         " lines in one go and was stopped");
 }
 
-// Whether the file depth bound was met once already in this run of files.
-bool depthboundmet = false;
+// A script file asked for while kMaxScriptFileDepth files are open: raised
+// into the line that asked, so the file holding that line can name it.
+class ScriptFileTooDeep : public platform::Error {
+public:
+    ScriptFileTooDeep()
+        : platform::Error("Script files nested more than " +
+                          platform::IntToStr(kMaxScriptFileDepth) + " deep") {}
+};
+
+// Ends the chain of script files that went too deep: no file of the chain
+// goes on (a file that runs itself on two lines would otherwise run 2^32
+// files), and the outermost reports it once and returns normally. Carries
+// the report of the file whose line asked for one file too many.
+class ScriptFileChainEnd : public platform::Error {
+public:
+    using platform::Error::Error;
+};
+
+// Start-up scripts running right now, one inside the other.
+int startscriptdepth = 0;
 
 // Counts one level (a script file open through EXTERNAL, a running command)
 // for its life.
@@ -175,76 +211,54 @@ private:
 }  // namespace
 
 bool SetCommandRoutine(std::string_view keyword, CommandRoutine routine) {
-    CommandRow* row = FindRow(keyword);
-    if (row == nullptr || row->own) return false;
-    row->routine = routine;
+    const size_t row = FindRow(keyword);
+    if (row == kCommandCount || !kCommandTable[row].replaceable) return false;
+    commandroutines[row] = routine;
     return true;
 }
 
 CommandRoutine GetCommandRoutine(std::string_view keyword) {
-    const CommandRow* row = FindRow(keyword);
-    return row == nullptr ? nullptr : row->routine;
+    const size_t row = FindRow(keyword);
+    return row == kCommandCount ? nullptr : commandroutines[row];
 }
 
 void InstallCommandRoutines() {
-    const std::pair<const char*, CommandRoutine> routines[] = {
-        {"ENTERMAP", ENTERMAP},
-        {"MULTIPLY", MULTIPLY},
-        {"SETWEAPON", SETWEAPON},
-        {"REMOVEWEAPON", REMOVEWEAPON},
-        {"SHOWRANKINGS", SHOWRANKINGS},
-        {"POSTMSG", POSTMSG},
-        {"READMSG", READMSG},
-        {"REMOVETILE", REMOVETILE},
-        {"REPLACETILE", REPLACETILE},
-        {"SETSAMEDAYVAR", SETSAMEDAYVAR},
-        {"SETEVERYDAYVAR", SETEVERYDAYVAR},
-        {"CHOICE", CHOICE},
-        {"ITEM", ITEM},
-        {"ENDCHOICE", ENDCHOICE},
-        {"TALK", TALK},
-        {"ITALK", ITALK},
-        {"PAUSE", PAUSE},
-        {"INC", INC},
-        {"DEC", DEC},
-        {"RANDOM", RANDOM},
-        {"PROMPT", PROMPT},
-        {"WRITENEWS", WRITENEWS},
-        {"SET", SET},
-        {"MONSTERS", MONSTERS},
-        {"FILL", FILL},
-        {"RETURN", RETURN},
-        {"NEWS", NEWS},
-        {"MSG", MSG},
-        {"GOLD", GOLD},
-        {"GETGOLD", GETGOLD},
-        {"MUSIC", MUSIC},
-        {"SCREEN", SCREEN},
-    };
-    for (const auto& [keyword, routine] : routines) SetCommandRoutine(keyword, routine);
+    commandroutines = OwnRoutines();
 }
 
 std::vector<std::string> CommandKeywords() {
     std::vector<std::string> keywords;
-    for (const CommandRow& row : commandtable) keywords.emplace_back(row.keyword);
+    for (const CommandRow& row : kCommandTable) keywords.emplace_back(row.keyword);
     return keywords;
 }
 
 void ExecuteCommand(std::string_view command, const std::string& arg1, const std::string& arg2,
                     const std::string& arg3, const std::string& arg4) {
-    const std::string word = platform::UpperCase(command);
+    // Upper-cased on the stack: every keyword fits, and a longer word matches
+    // none.
+    char buffer[16];
+    std::string_view word;
+    if (command.size() <= sizeof buffer) {
+        for (size_t i = 0; i < command.size(); ++i) {
+            const char c = command[i];
+            buffer[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        word = std::string_view(buffer, command.size());
+    }
     if (!skipping && !seekinglabel) {
-        const CommandRow* row = FindRow(word);
-        if (row != nullptr) {
-            if (row->routine == nullptr) {
-                throw platform::Error("The command " + word + " has no routine in this program");
+        const size_t row = FindRow(word);
+        if (row != kCommandCount) {
+            const CommandRoutine routine = commandroutines[row];
+            if (routine == nullptr) {
+                throw platform::Error("The command " + std::string(word) +
+                                      " has no routine in this program");
             }
             if (commanddepth >= kMaxCommandDepth) {
                 throw platform::Error("Script commands nested more than " +
                                       platform::IntToStr(kMaxCommandDepth) + " deep");
             }
             DepthGuard depth(commanddepth);
-            row->routine(arg1, arg2, arg3, arg4);
+            routine(arg1, arg2, arg3, arg4);
         }
     }
     if (skipping && word == "ENDIF") {
@@ -285,21 +299,10 @@ void RunScriptLine(std::string_view line) {
 }
 
 void RunScriptFile(const std::string& name) {
-    if (scriptfiledepth == 0) depthboundmet = false;
+    // A file run on its own is an action of its own; inside one it adds to it.
+    const ScriptAction action;
     if (scriptfiledepth >= kMaxScriptFileDepth) {
-        // A file that runs itself on more than one line grows without end
-        // under the depth bound (every file above goes on after the error), so
-        // the second time the bound is met in one run the whole run stops.
-        if (depthboundmet) {
-            throw ScriptRunaway("Script files kept calling each other more than " +
-                                platform::IntToStr(kMaxScriptFileDepth) +
-                                " deep; the script was stopped");
-        }
-        depthboundmet = true;
-        // Raised into the line that asked for it, so the file holding that line
-        // reports it with its line number.
-        throw platform::Error("Script files nested more than " +
-                              platform::IntToStr(kMaxScriptFileDepth) + " deep");
+        throw ScriptFileTooDeep();
     }
     const std::string path = platform::JoinPath(platform::ProgramFolder(), "SCRIPTS\\" + name);
     // A name or a link that would lead out of the game folder is treated as
@@ -311,9 +314,14 @@ void RunScriptFile(const std::string& name) {
                               " is missing or unable to be accessed");
         return;
     }
+    const bool outermost = scriptfiledepth == 0;
     DepthGuard depth(scriptfiledepth);
     platform::TextReader file;
     uint16_t linenumber = 0;  // after 65535 it starts again at 0
+    const auto report = [&] {
+        return "The External Script File: " + path + ", has an error at line " +
+               platform::IntToStr(linenumber) + ", please check!";
+    };
     try {
         file.Open(*found);
         std::string line;
@@ -326,15 +334,30 @@ void RunScriptFile(const std::string& name) {
     } catch (const ScriptRunaway&) {
         file.Close();
         throw;
+    } catch (const ScriptFileTooDeep&) {
+        // This file's line asked for one file too many: the chain of files
+        // ends here, reported once, by the outermost file.
+        file.Close();
+        if (!outermost) throw ScriptFileChainEnd(report());
+        platform::ShowMessage(report());
+    } catch (const ScriptFileChainEnd& end) {
+        file.Close();
+        if (!outermost) throw;
+        platform::ShowMessage(end.what());
     } catch (const std::exception&) {
         file.Close();
-        platform::ShowMessage("The External Script File: " + path + ", has an error at line " +
-                              platform::IntToStr(linenumber) + ", please check!");
+        platform::ShowMessage(report());
     }
 }
 
 void RunStartScript() {
+    // A map entry that failed while a start script ran shows the map it left
+    // again; running that map's script again would ask for the same entry
+    // again, box after box, until the nesting bound. The failed entry's one
+    // box ends it, and the script that asked ends with the entry.
+    if (startscriptdepth > 0 && lastmaploadfailed) return;
     const ScriptAction action;
+    DepthGuard depth(startscriptdepth);
     // A line that enters a map (ENTERMAP, SCREEN, RETURN) has run the new
     // map's own script; going on would run the new map's lines from here, a
     // second time.

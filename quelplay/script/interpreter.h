@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "quelplay/script/tokenizer.h"
+
 // Script state. Belongs to the running program: nothing resets it, so a
 // pending IF, GOTO or CHOICE carries over into later lines of any source.
 extern bool successfulprompt;  // the last PROMPT was answered with OK
@@ -39,18 +41,20 @@ void RunStartScript();
 
 // --- The command table --------------------------------------------------------
 // Every keyword the dispatcher knows lives in one table, in the order in which
-// the command word is compared. The commands that act on the world, the player
-// and the windows are routines of their own modules, which put them into their
-// row through InstallCommandRoutines when the game starts; a row that holds no
-// routine is a fault of the program, reported as an error of the line.
+// the command word is compared, each row with the language's routine for it
+// (the commands on the world and the player, and those of dialogue and
+// windows, are routines of their own modules). A program may put another
+// routine into a row, as tests do for windows they stand in for; a row that
+// holds no routine is a fault of the program, reported as an error of the line.
 using CommandRoutine = void (*)(const std::string& arg1, const std::string& arg2,
                                 const std::string& arg3, const std::string& arg4);
 // Puts routine into the row of keyword (upper case, as in the table; "WARP"
-// shares the row of "ENTERMAP"). False when the table has no such keyword.
+// shares the row of "ENTERMAP"). False when the table has no such keyword or
+// the row is one of the control-flow commands, which cannot be replaced.
 bool SetCommandRoutine(std::string_view keyword, CommandRoutine routine);
 CommandRoutine GetCommandRoutine(std::string_view keyword);
-// Puts every command routine of the language into its row. Run once at start
-// by the game, and by whatever else runs scripts (fuzzers, benchmarks, tests).
+// Puts every row's own routine back. Run once at start by the game, and by
+// whatever else runs scripts (fuzzers, benchmarks, tests).
 void InstallCommandRoutines();
 // Every keyword of the table, in its order ("WARP" not listed apart).
 std::vector<std::string> CommandKeywords();
@@ -81,6 +85,5 @@ public:
     ScriptAction(const ScriptAction&) = delete;
     ScriptAction& operator=(const ScriptAction&) = delete;
 };
-// Longest line read from a script file; a longer line is an error of that
-// file at that line.
-inline constexpr size_t kMaxScriptLineLength = 65536;
+// kMaxScriptLineLength (tokenizer.h) bounds a line read from a script file; a
+// longer line is an error of that file at that line.

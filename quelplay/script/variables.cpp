@@ -1,7 +1,10 @@
 #include "quelplay/script/variables.h"
 
+#include <charconv>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <unordered_map>
 
 #include "formats/records.h"
 #include "platform/dialogs.h"
@@ -108,27 +111,35 @@ unsigned char* FieldBytes(const PlayerKey& key) {
     return reinterpret_cast<unsigned char*>(&Player()) + key.offset;
 }
 
-std::string ReadField(const PlayerKey& key) {
+void AppendNumber(int64_t value, std::string& out) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+void AppendField(const PlayerKey& key, std::string& out) {
     const unsigned char* p = FieldBytes(key);
     switch (key.kind) {
         case Kind::Text: {
             const size_t length = p[0] <= key.capacity ? p[0] : key.capacity;
-            return std::string(reinterpret_cast<const char*>(p + 1), length);
+            out.append(reinterpret_cast<const char*>(p + 1), length);
+            return;
         }
         case Kind::Int32: {
             int32_t v;
             std::memcpy(&v, p, sizeof v);
-            return platform::IntToStr(v);
+            AppendNumber(v, out);
+            return;
         }
         case Kind::UInt16: {
             uint16_t v;
             std::memcpy(&v, p, sizeof v);
-            return platform::IntToStr(v);
+            AppendNumber(v, out);
+            return;
         }
-        case Kind::UInt8: return platform::IntToStr(p[0]);
-        case Kind::Boolean: return BoolText(p[0] != 0);
+        case Kind::UInt8: AppendNumber(p[0], out); return;
+        case Kind::Boolean: out.append(BoolText(p[0] != 0)); return;
     }
-    return "FALSE";
 }
 
 // False when the text does not convert; the field is then left as it was.
@@ -179,10 +190,83 @@ const TWorldObject* WeaponObject() {
     return &worldobjects[number];
 }
 
-std::string AmountText(const TWorldObject* object) {
-    if (object == nullptr) return "0";
-    const int32_t amount = object->amount;
-    return platform::IntToStr(amount);
+void AppendAmount(const TWorldObject* object, std::string& out) {
+    AppendNumber(object == nullptr ? 0 : int32_t{object->amount}, out);
+}
+
+// Every name that is a variable of its own, as the lookup finds it: which
+// kind of variable and its number within that kind.
+enum class VarKind {
+    Player,
+    Numbered,
+    SuccessfulPrompt,
+    WeaponStrength,
+    WeaponName,
+    ItemFlag,
+    ItemData,
+    ItemAmount,
+    ItemName
+};
+struct VarName {
+    VarKind kind;
+    size_t index;
+};
+
+// The names, upper case, each with its variable. Built once: a name is looked
+// up for every %NAME% of every line, so the lookup must not walk the lists.
+const std::unordered_map<std::string_view, VarName>& VarNames() {
+    static const auto names = [] {
+        std::unordered_map<std::string_view, VarName> map;
+        for (size_t i = 0; i < std::size(playerkeys); ++i) {
+            map.emplace(playerkeys[i].key, VarName{VarKind::Player, i});
+        }
+        // Keys come before the numbered variables, and so on down: emplace
+        // keeps the first, as the order of the tests did.
+        for (size_t i = 0; i < 10; ++i)
+            map.emplace(numberednames[i], VarName{VarKind::Numbered, i});
+        map.emplace("SUCCESSFULPROMPT", VarName{VarKind::SuccessfulPrompt, 0});
+        map.emplace("WEAPON.STRENGTH", VarName{VarKind::WeaponStrength, 0});
+        map.emplace("WEAPON.NAME", VarName{VarKind::WeaponName, 0});
+        for (size_t i = 0; i < std::size(itemflagkeys); ++i) {
+            map.emplace(itemflagkeys[i].key, VarName{VarKind::ItemFlag, i});
+        }
+        map.emplace("ITEM.DATA", VarName{VarKind::ItemData, 0});
+        map.emplace("ITEM.AMOUNT", VarName{VarKind::ItemAmount, 0});
+        map.emplace("ITEM.NAME", VarName{VarKind::ItemName, 0});
+        return map;
+    }();
+    return names;
+}
+
+// The longest name the lookup or a day variable can match.
+constexpr size_t kLongestName = 32;
+
+// Upper-cases name into buffer; false when it is longer than any name that
+// can match.
+bool UpperName(std::string_view name, char (&buffer)[kLongestName], std::string_view& upper) {
+    if (name.size() > kLongestName) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        buffer[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    upper = std::string_view(buffer, name.size());
+    return true;
+}
+
+const VarName* FindVarName(std::string_view upper) {
+    const auto& names = VarNames();
+    const auto found = names.find(upper);
+    return found == names.end() ? nullptr : &found->second;
+}
+
+bool DayVarTrue(std::string_view upper) {
+    const TPlayerRecord& player = Player();
+    for (const auto* list : {&player.samedayvars, &player.everydayvars}) {
+        for (const TDayVar& entry : *list) {
+            if (entry.varvalue != 0 && entry.varname.View() == upper) return true;
+        }
+    }
+    return false;
 }
 
 void SetDayVar(RangeArray<TDayVar, 1, 40>& list, std::string_view name, bool value) {
@@ -211,66 +295,69 @@ void SetDayVar(RangeArray<TDayVar, 1, 40>& list, std::string_view name, bool val
 
 }  // namespace
 
-std::string GetVar(std::string_view name) {
-    const std::string n = platform::UpperCase(name);
-    const TPlayerRecord& player = Player();
-    std::string result = "FALSE";
-    for (const auto* list : {&player.samedayvars, &player.everydayvars}) {
-        for (const TDayVar& entry : *list) {
-            if (entry.varvalue != 0 && entry.varname.View() == n) result = "TRUE";
+void AppendVar(std::string_view name, std::string& out) {
+    char buffer[kLongestName];
+    std::string_view n;
+    if (!UpperName(name, buffer, n)) {
+        out.append(BoolText(false));
+        return;
+    }
+    const VarName* var = FindVarName(n);
+    if (var == nullptr) {
+        out.append(BoolText(DayVarTrue(n)));
+        return;
+    }
+    switch (var->kind) {
+        case VarKind::Player: AppendField(playerkeys[var->index], out); return;
+        case VarKind::Numbered: out.append(numberedvars[var->index]); return;
+        case VarKind::SuccessfulPrompt: out.append(BoolText(successfulprompt)); return;
+        // Weapon number 0 names no object: it reads as no object at all.
+        case VarKind::WeaponStrength: AppendAmount(WeaponObject(), out); return;
+        case VarKind::WeaponName: {
+            const TWorldObject* weapon = WeaponObject();
+            if (weapon != nullptr) out.append(weapon->objectname.View());
+            return;
         }
-    }
-    for (const PlayerKey& key : playerkeys) {
-        if (n == key.key) return ReadField(key);
-    }
-    for (size_t i = 0; i < 10; ++i) {
-        if (n == numberednames[i]) return numberedvars[i];
-    }
-    if (n == "SUCCESSFULPROMPT") return BoolText(successfulprompt);
-    // Weapon number 0 names no object: it reads as no object at all.
-    if (n == "WEAPON.STRENGTH") return AmountText(WeaponObject());
-    if (n == "WEAPON.NAME") {
-        const TWorldObject* weapon = WeaponObject();
-        return weapon == nullptr ? std::string() : weapon->objectname.Get();
-    }
-    if (n.starts_with("ITEM.")) {
         // Off the screen, or on a square without an object of the table, the
         // player stands on nothing: every flag false, no data, amount 0.
-        for (const ItemFlagKey& key : itemflagkeys) {
-            if (n == key.key) {
-                const TWorldObject* object = ObjectUnderPlayer();
-                return BoolText(object != nullptr && object->*key.flag != 0);
-            }
-        }
-        if (n == "ITEM.DATA") {
+        case VarKind::ItemFlag: {
             const TWorldObject* object = ObjectUnderPlayer();
-            return object == nullptr ? std::string() : object->objectdata.Get();
+            out.append(BoolText(object != nullptr && object->*itemflagkeys[var->index].flag != 0));
+            return;
         }
-        if (n == "ITEM.AMOUNT") return AmountText(ObjectUnderPlayer());
-        if (n == "ITEM.NAME") {
+        case VarKind::ItemData: {
             const TWorldObject* object = ObjectUnderPlayer();
-            return object == nullptr ? std::string() : object->objectname.Get();
+            if (object != nullptr) out.append(object->objectdata.View());
+            return;
+        }
+        case VarKind::ItemAmount: AppendAmount(ObjectUnderPlayer(), out); return;
+        case VarKind::ItemName: {
+            const TWorldObject* object = ObjectUnderPlayer();
+            if (object != nullptr) out.append(object->objectname.View());
+            return;
         }
     }
-    return result;
+}
+
+std::string GetVar(std::string_view name) {
+    std::string value;
+    AppendVar(name, value);
+    return value;
 }
 
 void SetVar(std::string_view name, std::string_view value) {
-    const std::string n = platform::UpperCase(name);
-    for (const PlayerKey& key : playerkeys) {
-        if (n == key.key) {
-            if (!WriteField(key, value)) {
-                platform::ShowMessage("Error Setting Varible " + n + " to value " +
-                                      std::string(value) + ". Check value is correct");
-            }
-            return;
+    char buffer[kLongestName];
+    std::string_view n;
+    if (!UpperName(name, buffer, n)) return;
+    const VarName* var = FindVarName(n);
+    if (var == nullptr) return;
+    if (var->kind == VarKind::Player) {
+        if (!WriteField(playerkeys[var->index], value)) {
+            platform::ShowMessage("Error Setting Varible " + std::string(n) + " to value " +
+                                  std::string(value) + ". Check value is correct");
         }
-    }
-    for (size_t i = 0; i < 10; ++i) {
-        if (n == numberednames[i]) {
-            numberedvars[i] = value;
-            return;
-        }
+    } else if (var->kind == VarKind::Numbered) {
+        numberedvars[var->index] = value;
     }
 }
 

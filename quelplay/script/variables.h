@@ -15,6 +15,8 @@ extern std::array<std::string, 10> numberedvars;
 // The value of any variable as text; "FALSE" for a name that is no key and no
 // true day variable.
 std::string GetVar(std::string_view name);
+// GetVar's value appended to out, without a text of its own.
+void AppendVar(std::string_view name, std::string& out);
 // Writes a player field by key or a numbered variable; any other name changes
 // nothing. A number that does not convert is reported in a message box and
 // leaves the variable as it was.

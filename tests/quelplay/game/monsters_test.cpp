@@ -1,6 +1,9 @@
 #include "quelplay/game/monsters.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include "platform/random.h"
 #include "quelplay/game/squares.h"
@@ -145,6 +148,21 @@ TEST_F(MonstersTest, NoGroundOrNoFittingKindReturnsWithNone) {
     players[currentplayer].level = 50;
     PlaceMonsters(4);
     EXPECT_EQ(CountMonsters(), 0);
+}
+
+// A count far beyond the screen: once every ground square holds a monster the
+// screen cannot change any more, and placing ends there.
+TEST_F(MonstersTest, AHugeCountEndsWithEveryGroundSquareTaken) {
+    SetKind(777, "Rare", 1, 1);  // one kind in a thousand fits
+    mapdata.tiles[4][4].tileobject = kWall;
+    for (int32_t count : {2000000000, INT32_MAX}) {
+        alarm(20);  // a placing that runs on ends the test program
+        PlaceMonsters(count);
+        alarm(0);
+        EXPECT_EQ(CountMonsters(), 19 * 15 - 1) << count;
+        EXPECT_TRUE(monstergrid[4][4].monstername.Empty());
+        EXPECT_TRUE(monstergrid[20][16].monstername.Empty());
+    }
 }
 
 TEST_F(MonstersTest, EmptyDatabaseReturnsWithNone) {

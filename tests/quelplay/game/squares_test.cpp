@@ -1,6 +1,9 @@
 #include "quelplay/game/squares.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include "platform/random.h"
 #include "tests/quelplay/screen_fixture.h"
@@ -268,6 +271,51 @@ TEST_F(SquaresTest, FillObjectChangesOnlyEnterableSquaresInRange) {
     EXPECT_LE(changed, 500);
     EXPECT_EQ(Tile(4, 4).tileobject, kWall);
 }
+
+// A count far beyond the screen: once no attempt can change a square or the
+// boat, the screen stays as it is, and scattering ends there.
+struct HugeFillCase {
+    const char* name;
+    int ground;  // the object every square shows at first
+    bool inboat;
+    int object;    // the object scattered
+    int expected;  // squares of the range showing the object at the end; -1: any
+    friend std::ostream& operator<<(std::ostream& os, const HugeFillCase& c) {
+        return os << c.name;
+    }
+};
+
+class HugeFill : public SquaresTest, public ::testing::WithParamInterface<HugeFillCase> {};
+
+TEST_P(HugeFill, EndsWithTheScreenSettled) {
+    const HugeFillCase& c = GetParam();
+    FillMap(c.ground);
+    Tile(4, 4).tileobject = kWall;
+    Player().boat = c.inboat;
+    alarm(20);  // scattering that runs on ends the test program
+    FillObject(c.object, 2000000000);
+    FillObject(c.object, INT32_MAX);
+    alarm(0);
+    int shown = 0;
+    for (int x = 1; x <= 19; ++x)
+        for (int y = 1; y <= 15; ++y) shown += Tile(x, y).tileobject == c.object;
+    if (c.expected >= 0) {
+        EXPECT_EQ(shown, c.expected);
+    }
+    EXPECT_EQ(Tile(4, 4).tileobject, kWall);
+    EXPECT_EQ(Tile(20, 16).tileobject, c.ground);
+    // Any probe of a square that is not water takes the player out of the boat.
+    EXPECT_FALSE(Player().boat);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Squares, HugeFill,
+    ::testing::Values(HugeFillCase{"RoadOverGrass", kGrass, false, kRoad, 19 * 15 - 1},
+                      HugeFillCase{"RockOverGrass", kGrass, false, kWall, 19 * 15},
+                      HugeFillCase{"NothingCanBeEntered", kWall, false, kRoad, 0},
+                      HugeFillCase{"OutOfTheBoatOnWater", kWater, true, kRoad, -1},
+                      HugeFillCase{"GrassAlreadyShown", kGrass, true, kGrass, 19 * 15 - 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SquaresTest, FillObjectMakesAtMostCountChanges) {
     for (int round = 0; round < 50; ++round) {

@@ -336,33 +336,39 @@ TEST_F(InterpreterTest, StateStaysAsTheFailingLineLeftIt) {
     EXPECT_EQ(ran, std::vector<std::string>{"back"});
 }
 
+// A file that runs itself nests up to the bound; the line that asks for one
+// file more ends the whole chain of files, reported once with that line, and
+// the script that ran the first file goes on.
 TEST_F(InterpreterTest, NestingIsBounded) {
     WriteScript("self.txt", "MSG in\r\nEXTERNAL self.txt\r\nMSG out\r\n");
-    RunScriptLine("EXTERNAL self.txt");
-    // The deepest file stops at its line 2; every file above it goes on.
+    Run({"EXTERNAL self.txt", "MSG after"});
     std::vector<std::string> expected(kMaxScriptFileDepth, "in");
-    expected.insert(expected.end(), kMaxScriptFileDepth - 1, "out");
+    expected.push_back("after");
     EXPECT_EQ(ran, expected);
     EXPECT_EQ(dialogs.Messages(),
               std::vector<std::string>{"The External Script File: " + ScriptPath("self.txt") +
                                        ", has an error at line 2, please check!"});
     // The bound counts open files only: the next run starts afresh.
     ran.clear();
-    RunScriptLine("EXTERNAL self.txt");
+    Run({"EXTERNAL self.txt", "MSG after"});
     EXPECT_EQ(ran, expected);
 }
 
-// A file that runs itself on two lines would run 2^32 files under the depth
-// bound alone; the second time the bound is met the whole action stops.
-TEST_F(InterpreterTest, AFileRunningItselfTwiceStopsTheAction) {
+// A file that runs itself on two lines would run 2^32 files if every file
+// went on after the bound; the chain ends at the first, and the action that
+// ran it goes on without an error of its own.
+TEST_F(InterpreterTest, AFileRunningItselfTwiceEndsOnlyItsChainOfFiles) {
     WriteScript("twice.txt", "MSG in\r\nEXTERNAL twice.txt\r\nEXTERNAL twice.txt\r\n");
-    platform::Guarded([] { RunScriptLine("EXTERNAL twice.txt"); });
-    EXPECT_EQ(ran, std::vector<std::string>(kMaxScriptFileDepth + 1, "in"));
+    mapdata.startscript[1] = "EXTERNAL twice.txt";
+    mapdata.startscript[2] = "MSG after";
+    platform::Guarded(RunStartScript);
+    std::vector<std::string> expected(kMaxScriptFileDepth, "in");
+    expected.push_back("after");
+    EXPECT_EQ(ran, expected);
     EXPECT_EQ(dialogs.Messages(),
               std::vector<std::string>{"The External Script File: " + ScriptPath("twice.txt") +
                                        ", has an error at line 2, please check!"});
-    ASSERT_EQ(dialogs.Errors().size(), 1u);
-    EXPECT_NE(dialogs.Errors()[0].find("the script was stopped"), std::string::npos);
+    EXPECT_TRUE(dialogs.Errors().empty());
     // The next run starts afresh.
     ran.clear();
     WriteScript("once.txt", "MSG once\r\n");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "formats/records.h"
+#include "platform/errors.h"
 #include "quelplay/playerstore.h"
 #include "quelplay/script/variables.h"
 
@@ -68,5 +69,45 @@ TEST_F(TokenizeTest, SecondPassSplitsSubstitutedBlanks) {
     EXPECT_EQ(outer[3], "MSG Sir Aldo");
     EXPECT_EQ(Tokenize(outer[3]), (ScriptTokens{"MSG", "Sir", "Aldo", "", ""}));
 }
+
+// Values are pasted, not walked, so a line that pastes a variable into itself
+// grows it tenfold a line; the tokens of one line hold at most the line bound.
+struct BoundCase {
+    const char* name;
+    size_t length;  // characters in variable 1
+    const char* line;
+    bool fits;
+};
+
+const BoundCase kBounds[] = {
+    {"OneValueAtTheBound", kMaxScriptLineLength - 4, "SET 1 %1%", true},
+    {"OneValuePastIt", kMaxScriptLineLength - 3, "SET 1 %1%", false},
+    {"TwoValuesPastIt", kMaxScriptLineLength / 2, "SET 1 %1%%1%", false},
+    {"TenSmallValues", 6000, "SET 1 %1%%1%%1%%1%%1%%1%%1%%1%%1%%1%", true},
+    {"ValuesInADroppedToken", kMaxScriptLineLength, "a b c d e %1%%1%%1%", true},
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TokenizeBound : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(TokenizeBound, LinesHoldAtMostTheBound) {
+    const BoundCase& c = GetParam();
+    currentplayer = 1;
+    numberedvars[0] = std::string(c.length, 'v');
+    if (c.fits) {
+        const ScriptTokens tokens = Tokenize(c.line);
+        size_t length = 0;
+        for (const std::string& token : tokens) length += token.size();
+        EXPECT_LE(length, kMaxScriptLineLength);
+    } else {
+        EXPECT_THROW(Tokenize(c.line), platform::Error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, TokenizeBound, ::testing::ValuesIn(kBounds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
