@@ -191,29 +191,6 @@ PlayerStoreLock::PlayerStoreLock() {
 
 PlayerStoreLock::~PlayerStoreLock() = default;
 
-std::string GetProgramFolder() {
-    return platform::ProgramFolder();
-}
-
-std::optional<std::string> GameFilePath(std::string_view name) {
-    return platform::ResolveInside(GetProgramFolder(), platform::WithoutLeadingSeparators(name));
-}
-
-std::string GameFileOrMissing(std::string_view name) {
-    if (auto path = GameFilePath(name)) return *path;
-    throw platform::IoError(platform::IoError::FileNotFound,
-                            platform::JoinPath(GetProgramFolder(), name));
-}
-
-std::optional<std::string> InsideGameFolder(std::string_view path) {
-    const std::string folder = platform::JoinPath(GetProgramFolder(), "");
-    const std::string given = platform::ToNativeSeparators(path);
-    if (given.size() <= folder.size() || given.compare(0, folder.size(), folder) != 0) {
-        return std::nullopt;
-    }
-    return GameFilePath(std::string_view(given).substr(folder.size()));
-}
-
 std::string PlayerStorePath() {
     return platform::ResolveForWrite(platform::JoinPath(GetProgramFolder(), "\\DATA\\crunch.dat"));
 }

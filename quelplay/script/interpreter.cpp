@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/world.h"
+#include "quelplay/gamefolder.h"
 #include "quelplay/script/dialoguecommands.h"
 #include "quelplay/script/tokenizer.h"
 #include "quelplay/script/worldcommands.h"
@@ -301,11 +302,10 @@ void RunScriptFile(const std::string& name) {
         throw platform::Error("Script files nested more than " +
                               platform::IntToStr(kMaxScriptFileDepth) + " deep");
     }
-    const std::string path = platform::JoinPath(platform::ProgramFolder(), "SCRIPTS\\" + name);
+    const std::string path = platform::JoinPath(GetProgramFolder(), "SCRIPTS\\" + name);
     // A name or a link that would lead out of the game folder is treated as
     // missing.
-    const std::optional<std::string> found =
-        platform::ResolveInside(platform::ProgramFolder(), "SCRIPTS\\" + name);
+    const std::optional<std::string> found = GameFilePath("SCRIPTS\\" + name);
     if (!found || !platform::FileExists(*found)) {
         platform::ShowMessage("ERROR: The script file " + path +
                               " is missing or unable to be accessed");
