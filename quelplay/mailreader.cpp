@@ -71,11 +71,13 @@ void WaitForClose() {
 }
 
 // The reader's decision on the message on screen, for both players at once.
-void ApplyDecision(int32_t p, int32_t sender) {
+void ApplyDecision(int32_t p, int32_t sender, const std::string& fromline) {
     const bool ally = readmailfrm->alliance->Checked();
     const bool marry = readmailfrm->propose->Checked();
     if (!ally && !marry) return;
     SavePlayerWith(p, [&] {
+        // The sender's slot may have changed hands since the letter was read.
+        if (!SentBy(fromline, sender)) return;
         if (ally) {
             players[p].ally = static_cast<uint8_t>(sender);
             players[sender].ally = static_cast<uint8_t>(p);
@@ -92,8 +94,9 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
     w->Show();
     w->tempbox->SetLines(lines);
     mailclosed = false;
-    int32_t sender = 0;  // read at this message's own "[DATA]" line, else 0
-    bool open = false;   // a message's "[START]" came and its "[END]" not yet
+    int32_t sender = 0;    // read at this message's own "[DATA]" line, else 0
+    std::string fromline;  // this message's "FROM:" line
+    bool open = false;     // a message's "[START]" came and its "[END]" not yet
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const std::string* next = LineAt(lines, i + 1);
@@ -103,7 +106,8 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
         if (line == "[START]") {
             w->body->Clear();
             inmessage = true;
-            w->from->SetCaption(next ? *next : std::string());
+            fromline = next ? *next : std::string();
+            w->from->SetCaption(fromline);
             sender = 0;
             open = true;
         }
@@ -113,6 +117,11 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
             if (!d) {
                 sender = 0;
                 platform::ShowMessage("This message is damaged, so nothing it carries is given.");
+            } else if (!SentBy(fromline, d->sender)) {
+                // A letter may name any slot: only the player it names may
+                // have sent what it carries.
+                sender = 0;
+                platform::ShowMessage(kUnknownSenderText);
             } else {
                 sender = d->sender;
                 if (d->proposal) {
@@ -136,7 +145,7 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
         if (line == "[END]") {
             inmessage = false;
             WaitForClose();
-            if (sender != 0) ApplyDecision(p, sender);
+            if (sender != 0) ApplyDecision(p, sender, fromline);
             sender = 0;
             open = false;
         }
