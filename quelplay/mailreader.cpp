@@ -62,6 +62,14 @@ std::optional<MessageData> ReadData(const std::vector<std::string>& lines, size_
     return d;
 }
 
+// True when the letter comes from the player it names, as the store holds
+// him now: this copy's view of the other players may be older than the
+// letter.
+bool FromItsSender(int32_t p, const std::string& fromline, int32_t sender) {
+    if (SentBy(fromline, sender)) return true;
+    return SavePlayer(p) && SentBy(fromline, sender);
+}
+
 // One message is on screen until "Close" is pressed or the window is closed;
 // a window closed by its close box comes back for the next message.
 void WaitForClose() {
@@ -117,7 +125,7 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
             if (!d) {
                 sender = 0;
                 platform::ShowMessage("This message is damaged, so nothing it carries is given.");
-            } else if (!SentBy(fromline, d->sender)) {
+            } else if (!FromItsSender(p, fromline, d->sender)) {
                 // A letter may name any slot: only the player it names may
                 // have sent what it carries.
                 sender = 0;

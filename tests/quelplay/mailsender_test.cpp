@@ -18,6 +18,7 @@ struct SenderCase {
     std::string from;  // the FROM: line's name
     int slot;          // the slot the letter carries
     bool carries;
+    bool unseen = false;  // the sender came after this copy last read the store
 };
 
 class LetterSender : public quel::test::ScriptWorld,
@@ -35,6 +36,10 @@ TEST_P(LetterSender, MustBeThePlayerOfTheSlot) {
     }());
     currentplayer = 2;
     players[2].messages = 1;
+    if (c.unseen) {
+        players[c.slot].name = "[NONE]";
+        playerstoreage = {};  // as when another copy wrote the store since
+    }
     bool offered = false;
     AnswerWaits([&] {
         if (mailclosed || !readmailfrm->Visible()) return;
@@ -61,13 +66,14 @@ TEST_P(LetterSender, MustBeThePlayerOfTheSlot) {
     EXPECT_EQ(said_nothing_carried, !c.carries);
 }
 
-INSTANTIATE_TEST_SUITE_P(Letters, LetterSender,
-                         ::testing::Values(SenderCase{"ThePlayerOfTheSlot", "Player1", 1, true},
-                                           SenderCase{"AFreeSlot", "Player1", 4, false},
-                                           SenderCase{"AFreeSlotUnderItsOwnName", "[NONE]", 4,
-                                                      false},
-                                           SenderCase{"AnotherPlayersSlot", "Player1", 3, false},
-                                           SenderCase{"ANameOfNoPlayer", "Mallory", 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Letters, LetterSender,
+    ::testing::Values(SenderCase{"ThePlayerOfTheSlot", "Player1", 1, true},
+                      SenderCase{"AFreeSlot", "Player1", 4, false},
+                      SenderCase{"AFreeSlotUnderItsOwnName", "[NONE]", 4, false},
+                      SenderCase{"AnotherPlayersSlot", "Player1", 3, false},
+                      SenderCase{"ANameOfNoPlayer", "Mallory", 1, false},
+                      SenderCase{"APlayerThisCopyHasNotSeenYet", "Player3", 3, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
