@@ -1,6 +1,7 @@
 #include "formats/worldfiles.h"
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "platform/errors.h"
@@ -20,20 +21,29 @@ void Read(const std::string& path, void* table, size_t size, platform::ShortRead
     platform::ReadBlock(ForReading(path), table, size, rule);
 }
 
-// Replacing renames a new file over the old one, which the old file's own
-// permissions do not stop; a read-only file must still refuse the save, as
-// writing into it would. No write permission bit at all counts as read-only
-// even for a user whom the system would let write anyway.
+// Replacing renames a new file over the old one, which needs the folder's
+// permission only. A file whose owner took every write permission away is
+// read-only and refuses the save, as writing into it would. A file this
+// account merely may not write (another account's, in a folder both may
+// write) is replaced: the folder is shared, and the saves of every account
+// that may write it must work.
 void RefuseReadOnly(const std::string& target) {
-    if (platform::IsReadOnlyFile(target)) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(target, ec);
+    if (ec || !fs::is_regular_file(status)) return;
+    const fs::perms write =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((status.permissions() & write) == fs::perms::none) {
         throw platform::IoError(platform::IoError::AccessDenied, target);
     }
 }
 
-void Replace(const std::string& path, const void* table, size_t size, bool flush_to_disk) {
+void Replace(const std::string& path, const void* table, size_t size, bool flush_to_disk,
+             std::string_view folder = {}) {
     const std::string target = platform::ResolveForWrite(path);
     RefuseReadOnly(target);
-    platform::ReplaceFile(target, table, size, flush_to_disk);
+    platform::ReplaceFile(target, table, size, flush_to_disk, folder);
 }
 
 // Editors save rarely and a lost world is costly: always flushed.
@@ -69,12 +79,13 @@ void SaveMapFile(const std::string& path, const TMapRecord& map) {
     Replace(path, &map, sizeof map);
 }
 
-void SaveMonsterFile(const std::string& path, const TMonsterTable& table) {
-    Replace(path, table.Data(), table.Bytes());
+void SaveMonsterFile(const std::string& path, const TMonsterTable& table, std::string_view folder) {
+    Replace(path, table.Data(), table.Bytes(), true, folder);
 }
 
-void SavePlayerStoreFile(const std::string& path, const TPlayerTable& table, bool flush_to_disk) {
-    Replace(path, table.Data(), table.Bytes(), flush_to_disk);
+void SavePlayerStoreFile(const std::string& path, const TPlayerTable& table, bool flush_to_disk,
+                         std::string_view folder) {
+    Replace(path, table.Data(), table.Bytes(), flush_to_disk, folder);
 }
 
 int32_t FindWorldObject(const TWorldObjectTable& table, std::string_view name) {

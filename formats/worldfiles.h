@@ -36,9 +36,18 @@ void LoadPlayerStoreFile(const std::string& path, TPlayerTable& table);
 // new one of the given name.
 void SaveWorldObjectFile(const std::string& path, const TWorldObjectTable& table);
 void SaveMapFile(const std::string& path, const TMapRecord& map);
-void SaveMonsterFile(const std::string& path, const TMonsterTable& table);
+//
+// A file of the shared game folder is saved with that folder given: it must
+// lie inside it, and a link, a pipe or a folder in its place is refused with
+// IoError naming it (see platform::ReplaceFile); nothing is written then.
+// A file without any write permission bit is read-only and refused
+// (AccessDenied); one that only this account may not write is replaced when
+// the folder lets it, as a rename needs the folder's permission alone.
+void SaveMonsterFile(const std::string& path, const TMonsterTable& table,
+                     std::string_view folder = {});
 // flush_to_disk: wait until the data is on the disk before the rename.
-void SavePlayerStoreFile(const std::string& path, const TPlayerTable& table, bool flush_to_disk);
+void SavePlayerStoreFile(const std::string& path, const TPlayerTable& table, bool flush_to_disk,
+                         std::string_view folder = {});
 
 // The number 1..300 of the first object whose objectname equals name when both
 // are upper-cased in the letters a to z only; -1 when none does.

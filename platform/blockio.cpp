@@ -4,17 +4,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/errors.h"
 #include "platform/fileaccess.h"
 #include "platform/filefinding.h"
+#include "platform/filenames.h"
+#include "platform/sharedwrite.h"
+#include "platform/text.h"
 
 namespace platform {
 
@@ -90,9 +97,8 @@ std::vector<unsigned char> ReadWholeFile(std::string_view path, size_t max_bytes
 }
 
 void WriteBlock(std::string_view path, const void* data, size_t size) {
-    std::string p = ResolveForWrite(path);
-    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw IoError(OpenErrorCode(errno, p), p);
+    const std::string p = ResolveForWrite(path);
+    const int fd = OpenSharedFile(p, SharedOpen::Truncate);
     if (int err = WriteAll(fd, data, size)) {
         ::close(fd);
         ThrowErrno(err, p);
@@ -100,11 +106,72 @@ void WriteBlock(std::string_view path, const void* data, size_t size) {
     if (::close(fd) != 0) ThrowErrno(errno, p);
 }
 
-void ReplaceFile(std::string_view path, const void* data, size_t size, bool flush_to_disk) {
+namespace {
+
+constexpr const char* kTempSuffix = ".tmp";
+
+// True for "<file>.<1 to 16 hex digits>.tmp", letters in any case.
+bool IsReplaceTemp(const std::string& entry, const std::string& file) {
+    const std::string name = UpperCase(entry);
+    const std::string prefix = UpperCase(file) + ".";
+    const std::string suffix = UpperCase(kTempSuffix);
+    if (name.size() <= prefix.size() + suffix.size()) return false;
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    const std::string middle =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (middle.size() > 16) return false;
+    return middle.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+}
+
+// A replace under way writes its temporary file within moments; one this old
+// was left by a program that stopped in the middle.
+constexpr int64_t kLeftoverAgeNanos = 60LL * 1000000000LL;
+
+// Sweeps each folder and name once a run: leftovers are rare and the folder
+// scan costs time on every save otherwise.
+void SweepOnce(const std::string& folder, const std::string& file) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    {
+        std::lock_guard guard(mutex);
+        if (!swept.insert(folder + '\0' + UpperCase(file)).second) return;
+    }
+    SweepReplaceLeftovers(folder, file);
+}
+
+}  // namespace
+
+void SweepReplaceLeftovers(std::string_view folder, std::string_view file) {
+    const std::string dir = folder.empty() ? std::string(".") : ToNativeSeparators(folder);
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing) return;
+    const int dfd = ::dirfd(listing);
+    const int64_t cutoff = NowNanos() - kLeftoverAgeNanos;
+    const std::string wanted(file);
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (!IsReplaceTemp(name, wanted)) continue;
+        struct stat st {};
+        // lstat: a link is never followed, so nothing outside is touched.
+        if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || NanosOf(st.st_mtim) > cutoff) continue;
+        ::unlinkat(dfd, name.c_str(), 0);
+    }
+    ::closedir(listing);
+}
+
+void ReplaceFile(std::string_view path, const void* data, size_t size, bool flush_to_disk,
+                 std::string_view folder) {
     std::string target = ResolveForWrite(path);
-    // A link is followed, so the file it names is replaced and the link stays.
     struct stat link {};
     if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        // In a shared folder a link is never followed: it could lead anywhere.
+        if (!folder.empty()) {
+            throw IoError(IoError::AccessDenied, target,
+                          target + " is a link; nothing was written to it");
+        }
+        // Elsewhere the file it names is replaced and the link stays.
         if (char* real = ::realpath(target.c_str(), nullptr)) {
             target = real;
             std::free(real);
@@ -116,17 +183,31 @@ void ReplaceFile(std::string_view path, const void* data, size_t size, bool flus
 
     struct stat old {};
     const bool had_old = StatPath(target, old);
-    if (had_old && S_ISDIR(old.st_mode)) throw IoError(IoError::AccessDenied, target);
+    if (had_old && !S_ISREG(old.st_mode)) {
+        throw IoError(IoError::AccessDenied, target,
+                      target +
+                          " is not a plain file (a folder, a pipe or a device); nothing was "
+                          "written to it");
+    }
+    SweepOnce(folder_prefix, name);
 
     // The new content goes to a file of its own in the same folder, so the
     // rename below is one step on one file system.
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temp = folder_prefix + name + "." + UniqueSuffix() + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100))
-            throw IoError(OpenErrorCode(errno, target), target);
+        temp = folder_prefix + name + "." + UniqueSuffix() + kTempSuffix;
+        try {
+            fd = OpenSharedFile(temp, SharedOpen::New, folder);
+        } catch (const IoError& error) {
+            if (error.code() == IoError::CodeFromErrno(EEXIST) && attempt < 100) continue;
+            // The failure is told for the file being saved, not its copy.
+            std::string text = error.what();
+            if (const size_t at = text.find(temp); at != std::string::npos) {
+                text.replace(at, temp.size(), target);
+            }
+            throw IoError(error.code(), target, text);
+        }
     }
     auto fail = [&](int err) {
         if (fd >= 0) ::close(fd);

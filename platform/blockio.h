@@ -22,12 +22,29 @@ size_t ReadBlock(std::string_view path, void* buffer, size_t size, ShortRead rul
 // max_bytes, so a huge file planted in a shared folder cannot eat the memory.
 std::vector<unsigned char> ReadWholeFile(std::string_view path, size_t max_bytes);
 // Creates or cuts the file and writes size bytes (a plain write, not atomic).
+// Opened as OpenSharedFile opens it: a link, a pipe or a folder in the file's
+// place is refused and nothing is written.
 void WriteBlock(std::string_view path, const void* data, size_t size);
 // Replaces the file as a whole: writes a temporary file in the same folder,
 // optionally flushes it to disk, and renames it over the old one, so a reader
 // sees either the old or the new content, never a mixture. An existing file's
 // permissions carry over. Throws IoError; when the folder refuses the rename,
 // its text says so and the old file is left as it was.
-void ReplaceFile(std::string_view path, const void* data, size_t size, bool flush_to_disk);
+//
+// Without a folder, a link in the file's place is followed, so the file it
+// names is replaced and the link stays. With a folder (a shared folder), the
+// file must lie in it (see OpenSharedFile): a link, a pipe, a folder or a
+// name leading out is refused with IoError naming it and nothing is written.
+// A new file gets the folder's write permissions, as OpenSharedFile gives them.
+//
+// Leftover temporary files of this name that a killed program left in the
+// folder are removed once a run (see SweepReplaceLeftovers).
+void ReplaceFile(std::string_view path, const void* data, size_t size, bool flush_to_disk,
+                 std::string_view folder = {});
+// Removes, in folder, the temporary files that ReplaceFile makes for file
+// ("<file>.<hex>.tmp", any letter case) and that are older than a minute:
+// those of a program killed in the middle of a replace. A younger one may
+// still be written; links and anything but a regular file are left alone.
+void SweepReplaceLeftovers(std::string_view folder, std::string_view file);
 
 }  // namespace platform

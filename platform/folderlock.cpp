@@ -21,6 +21,7 @@
 #include "platform/errors.h"
 #include "platform/fileaccess.h"
 #include "platform/filenames.h"
+#include "platform/sharedwrite.h"
 
 namespace platform {
 
@@ -97,44 +98,19 @@ mode_t LockFileMode(const struct stat& folder) {
     return mode;
 }
 
-// Opens (or makes) the lock file. Links and anything but a plain file are
-// refused: opening a link for writing could create or lock a file anywhere,
-// and a named pipe would block.
+// Opens (or makes) the lock file as every shared file is opened: a link
+// could create or lock a file anywhere, and a named pipe would block.
 int OpenLockFile(const std::string& path, const std::string& folder) {
     struct stat dir {};
     if (!StatPath(folder, dir)) throw IoError(OpenErrorCode(errno, path), path);
     const mode_t mode = LockFileMode(dir);
-    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        fd = ::open(path.c_str(), flags);
-        if (fd >= 0 || errno != ENOENT || attempt > 10) break;
-        fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, mode);
-        if (fd >= 0) {
-            ::fchmod(fd, mode);  // the umask must not take the group's right away
-            break;
-        }
-        if (errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ELOOP) {
-            throw IoError(IoError::AccessDenied, path,
-                          "The lock file " + path + " is a link; it was not used");
-        }
-        throw IoError(OpenErrorCode(err, path), path);
-    }
+    const int fd = OpenSharedFile(path, SharedOpen::ReadWrite, folder);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw IoError(IoError::AccessDenied, path,
-                      "The lock file " + path + " is not a plain file; it was not used");
-    }
-    if (st.st_uid == ::geteuid() && (st.st_mode & mode) != mode) {
+    // A lock file this account made before, without the folder's bits, is
+    // mended.
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & mode) != mode) {
         ::fchmod(fd, (st.st_mode & 07777) | mode);
     }
-    int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     return fd;
 }
 

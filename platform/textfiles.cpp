@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/fileaccess.h"
 #include "platform/filefinding.h"
+#include "platform/sharedwrite.h"
 
 namespace platform {
 
@@ -112,10 +113,9 @@ std::vector<std::string> ReadTextLines(std::string_view path) {
     return lines;
 }
 
-void AppendTextLine(std::string_view path, std::string_view line) {
-    std::string p = ResolveForWrite(path);
-    int fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) throw IoError(OpenErrorCode(errno, p), p);
+void AppendTextLine(std::string_view path, std::string_view line, std::string_view folder) {
+    const std::string p = ResolveForWrite(path);
+    const int fd = OpenSharedFile(p, SharedOpen::Append, folder);
     // One write, so lines appended by several programs at once do not mix.
     std::string text(line);
     text += "\r\n";

@@ -31,7 +31,9 @@ private:
 };
 std::vector<std::string> ReadTextLines(std::string_view path);  // throws IoError
 // Appends one line and CR LF, creating the file when missing. Throws IoError.
-void AppendTextLine(std::string_view path, std::string_view line);
+// Opened as OpenSharedFile opens it, inside folder when one is given: a link,
+// a pipe or a folder in the file's place is refused and nothing is written.
+void AppendTextLine(std::string_view path, std::string_view line, std::string_view folder = {});
 // Writes the file anew with these lines, each ended by CR LF. Throws IoError.
 void WriteTextLines(std::string_view path, const std::vector<std::string>& lines);
 

@@ -25,9 +25,38 @@ int BlanksBeforeMarker(std::string_view line) {
 
 }  // namespace
 
+namespace {
+
+std::string MessageFileName(int32_t slot) {
+    return "DATA\\" + platform::IntToStr(slot) + ".MSG";
+}
+
+// The slot's message file for reading, inside the game folder; nothing when
+// no file waits. One that leads out of the folder is refused: another account
+// could have linked it to a file only this one may read.
+std::optional<std::string> MessageFileToRead(int32_t slot) {
+    const std::optional<std::string> path = GameFilePath(MessageFileName(slot));
+    if (!path) {
+        const std::string shown = MessageFilePath(slot);
+        throw platform::IoError(
+            platform::IoError::AccessDenied, shown,
+            "The message file " + shown + " leads outside the game folder; it was not read");
+    }
+    if (!platform::FileExists(*path)) return std::nullopt;
+    return path;
+}
+
+}  // namespace
+
 std::string MessageFilePath(int32_t slot) {
-    return platform::ResolveForWrite(
-        platform::JoinPath(GetProgramFolder(), "\\DATA\\" + platform::IntToStr(slot) + ".MSG"));
+    return platform::ResolveForWrite(platform::JoinPath(GetProgramFolder(), MessageFileName(slot)));
+}
+
+bool SentBy(std::string_view fromline, int32_t senderslot) {
+    if (!TPlayerTable::InRange(senderslot)) return false;
+    const TPlayerRecord& sender = players[senderslot];
+    if (sender.name == kFreeSlotName) return false;
+    return fromline == "FROM: " + sender.name.Get();
 }
 
 std::string EscapeLetterLine(std::string_view line) {
@@ -72,20 +101,23 @@ void AppendMessage(int32_t slot, const std::vector<std::string>& lines) {
         block += lines[i];
     }
     const PlayerStoreLock lock;
-    platform::AppendTextLine(MessageFilePath(slot), block);
+    platform::AppendTextLine(MessageFilePath(slot), block, GetProgramFolder());
 }
 
 std::optional<std::vector<std::string>> TakeMessages(int32_t slot) {
     const PlayerStoreLock lock;
-    const std::string path = MessageFilePath(slot);
-    if (!platform::FileExists(path)) return std::nullopt;
-    std::vector<std::string> lines = platform::ReadTextLines(path);
-    if (!platform::DeleteFile(path)) {
-        throw platform::IoError(platform::IoError::AccessDenied, path);
+    const std::optional<std::string> path = MessageFileToRead(slot);
+    if (!path) return std::nullopt;
+    std::vector<std::string> lines = platform::ReadTextLines(*path);
+    if (!platform::DeleteFile(*path)) {
+        throw platform::IoError(platform::IoError::AccessDenied, *path);
     }
     return lines;
 }
 
 bool MessagesWaiting(int32_t slot) {
-    return platform::FileExists(MessageFilePath(slot));
+    // A file leading out of the folder waits too: reading it says why it is
+    // refused.
+    const std::optional<std::string> path = GameFilePath(MessageFileName(slot));
+    return !path || platform::FileExists(*path);
 }

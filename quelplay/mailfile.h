@@ -41,5 +41,13 @@ void AppendMessage(int32_t slot, const std::vector<std::string>& lines);
 // (the file then stays).
 std::optional<std::vector<std::string>> TakeMessages(int32_t slot);
 
+// True when the letter's "FROM:" line names the player of the sender slot it
+// carries: the slot is in range and holds a used record of that name. A
+// letter that fails this carries nothing (no gold, proposal or alliance).
+bool SentBy(std::string_view fromline, int32_t senderslot);
+// What the reader is told of such a letter.
+inline constexpr const char* kUnknownSenderText =
+    "This letter does not come from the player it names, so it carries nothing.";
+
 // True when a message file waits for the slot.
 bool MessagesWaiting(int32_t slot);

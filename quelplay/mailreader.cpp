@@ -62,6 +62,14 @@ std::optional<MessageData> ReadData(const std::vector<std::string>& lines, size_
     return d;
 }
 
+// True when the letter comes from the player it names, as the store holds
+// him now: this copy's view of the other players may be older than the
+// letter.
+bool FromItsSender(int32_t p, const std::string& fromline, int32_t sender) {
+    if (SentBy(fromline, sender)) return true;
+    return SavePlayer(p) && SentBy(fromline, sender);
+}
+
 // One message is on screen until "Close" is pressed or the window is closed;
 // a window closed by its close box comes back for the next message.
 void WaitForClose() {
@@ -71,11 +79,13 @@ void WaitForClose() {
 }
 
 // The reader's decision on the message on screen, for both players at once.
-void ApplyDecision(int32_t p, int32_t sender) {
+void ApplyDecision(int32_t p, int32_t sender, const std::string& fromline) {
     const bool ally = readmailfrm->alliance->Checked();
     const bool marry = readmailfrm->propose->Checked();
     if (!ally && !marry) return;
     SavePlayerWith(p, [&] {
+        // The sender's slot may have changed hands since the letter was read.
+        if (!SentBy(fromline, sender)) return;
         if (ally) {
             players[p].ally = static_cast<uint8_t>(sender);
             players[sender].ally = static_cast<uint8_t>(p);
@@ -92,8 +102,9 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
     w->Show();
     w->tempbox->SetLines(lines);
     mailclosed = false;
-    int32_t sender = 0;  // read at this message's own "[DATA]" line, else 0
-    bool open = false;   // a message's "[START]" came and its "[END]" not yet
+    int32_t sender = 0;    // read at this message's own "[DATA]" line, else 0
+    std::string fromline;  // this message's "FROM:" line
+    bool open = false;     // a message's "[START]" came and its "[END]" not yet
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const std::string* next = LineAt(lines, i + 1);
@@ -103,7 +114,8 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
         if (line == "[START]") {
             w->body->Clear();
             inmessage = true;
-            w->from->SetCaption(next ? *next : std::string());
+            fromline = next ? *next : std::string();
+            w->from->SetCaption(fromline);
             sender = 0;
             open = true;
         }
@@ -113,6 +125,11 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
             if (!d) {
                 sender = 0;
                 platform::ShowMessage("This message is damaged, so nothing it carries is given.");
+            } else if (!FromItsSender(p, fromline, d->sender)) {
+                // A letter may name any slot: only the player it names may
+                // have sent what it carries.
+                sender = 0;
+                platform::ShowMessage(kUnknownSenderText);
             } else {
                 sender = d->sender;
                 if (d->proposal) {
@@ -136,7 +153,7 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
         if (line == "[END]") {
             inmessage = false;
             WaitForClose();
-            if (sender != 0) ApplyDecision(p, sender);
+            if (sender != 0) ApplyDecision(p, sender, fromline);
             sender = 0;
             open = false;
         }

@@ -1,8 +1,6 @@
 #include "quelplay/playerstore.h"
 
 #include <cerrno>
-#include <chrono>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -74,7 +72,8 @@ Failure WriteStore() {
     const std::string path = PlayerStorePath();
     if (Failure failure = Outside(path)) return failure;
     std::string reason;
-    if (Retried([&] { SavePlayerStoreFile(path, players, kFlushPlayerStore); }, reason)) {
+    if (Retried([&] { SavePlayerStoreFile(path, players, kFlushPlayerStore, GetProgramFolder()); },
+                reason)) {
         return "The player store " + path + " could not be saved: " + reason + ".";
     }
     playerstoreage = platform::FileChangeStamp(path);
@@ -112,44 +111,6 @@ Failure Refresh() {
     return std::nullopt;
 }
 
-// A copy killed while replacing the store leaves its temporary file
-// ("crunch.dat.<hex>.tmp") in DATA. Store writes happen only under the lock,
-// so once this copy holds it no such file is being written by a copy of this
-// game; the age test also spares one that any other writer might still have
-// open. Done once a run: leftovers are rare and the folder scan costs time.
-constexpr auto kLeftoverAge = std::chrono::minutes(1);
-bool leftovers_swept = false;
-
-bool IsStoreTemp(const std::string& file, const std::string& store) {
-    const std::string name = platform::UpperCase(file);
-    const std::string prefix = platform::UpperCase(store) + ".";
-    const std::string suffix = ".TMP";
-    if (name.size() <= prefix.size() + suffix.size()) return false;
-    if (name.compare(0, prefix.size(), prefix) != 0) return false;
-    if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
-    const std::string middle =
-        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    if (middle.size() > 16) return false;
-    return middle.find_first_not_of("0123456789ABCDEF") == std::string::npos;
-}
-
-void SweepLeftovers(const std::string& data_folder) {
-    if (leftovers_swept) return;
-    leftovers_swept = true;
-    namespace fs = std::filesystem;
-    const std::string store = platform::FileNamePart(PlayerStorePath());
-    const auto cutoff = fs::file_time_type::clock::now() - kLeftoverAge;
-    std::error_code ec;
-    for (fs::directory_iterator it(data_folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code entry_ec;
-        if (!it->is_regular_file(entry_ec) || it->is_symlink(entry_ec)) continue;
-        if (!IsStoreTemp(it->path().filename().string(), store)) continue;
-        const auto written = fs::last_write_time(it->path(), entry_ec);
-        if (entry_ec || written > cutoff) continue;
-        fs::remove(it->path(), entry_ec);
-    }
-}
-
 // Runs body under the store's lock; a failure is shown once the lock is
 // released, so no other copy waits on this one's message box.
 template <typename Body>
@@ -170,10 +131,7 @@ bool Locked(Body body) {
                           " could not be locked: " + std::string(error.what()) + ".";
             }
         }
-        if (!failure) {
-            SweepLeftovers(*found);
-            failure = body();
-        }
+        if (!failure) failure = body();
     }
     if (failure) {
         platform::ShowMessage(*failure);
@@ -190,29 +148,6 @@ PlayerStoreLock::PlayerStoreLock() {
 }
 
 PlayerStoreLock::~PlayerStoreLock() = default;
-
-std::string GetProgramFolder() {
-    return platform::ProgramFolder();
-}
-
-std::optional<std::string> GameFilePath(std::string_view name) {
-    return platform::ResolveInside(GetProgramFolder(), platform::WithoutLeadingSeparators(name));
-}
-
-std::string GameFileOrMissing(std::string_view name) {
-    if (auto path = GameFilePath(name)) return *path;
-    throw platform::IoError(platform::IoError::FileNotFound,
-                            platform::JoinPath(GetProgramFolder(), name));
-}
-
-std::optional<std::string> InsideGameFolder(std::string_view path) {
-    const std::string folder = platform::JoinPath(GetProgramFolder(), "");
-    const std::string given = platform::ToNativeSeparators(path);
-    if (given.size() <= folder.size() || given.compare(0, folder.size(), folder) != 0) {
-        return std::nullopt;
-    }
-    return GameFilePath(std::string_view(given).substr(folder.size()));
-}
 
 std::string PlayerStorePath() {
     return platform::ResolveForWrite(platform::JoinPath(GetProgramFolder(), "\\DATA\\crunch.dat"));

@@ -63,6 +63,7 @@ std::string YesterdaysNewsPath() {
 
 void DayChange() {
     if (!NewDay()) return;
+    bool rolled = true;
     {
         // Another copy starting at the same moment may have found the old date
         // too; whoever holds the lock first changes the day, and the other
@@ -70,8 +71,13 @@ void DayChange() {
         PlayerStoreLock lock;
         if (!NewDay()) return;
         platform::DeleteFile(YesterdaysNewsPath());
-        platform::RenameFile(TodaysNewsPath(),
-                             platform::JoinPath(GetProgramFolder(), "\\DATA\\YNEWS.TXT"));
+        // Whatever stood under yesterday's name (a link or a pipe included)
+        // is gone now; only what cannot be removed (a folder) stops the news
+        // from rolling over, and the player is told.
+        if (!platform::RenameFile(TodaysNewsPath(),
+                                  platform::JoinPath(GetProgramFolder(), "\\DATA\\YNEWS.TXT"))) {
+            rolled = false;
+        }
         WriteNews(kDawnLines[platform::Random(8)]);
         // A store that cannot be read is not written over with a stale table.
         if (RefreshPlayerStore()) {
@@ -80,6 +86,10 @@ void DayChange() {
         }
     }
     // The box waits for a person, so it comes after the lock is given back.
+    if (!rolled) {
+        platform::ShowMessage("Yesterday's news " + YesterdaysNewsPath() +
+                              " could not be replaced by today's news");
+    }
     platform::ShowMessage("It's a new day for everyone");
 }
 
@@ -92,7 +102,7 @@ void WriteNews(const std::string& text) {
         const auto path = GameFilePath("DATA\\NEWS.TXT");
         if (!path) throw platform::IoError(platform::IoError::AccessDenied, TodaysNewsPath());
         PlayerStoreLock lock;
-        platform::AppendTextLine(*path, text);
+        platform::AppendTextLine(*path, text, GetProgramFolder());
     } catch (const std::exception&) {
         platform::ShowMessage("Error (WRITENEWS): NEWS failed to be updated");
     }

@@ -4,14 +4,12 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "quelplay/game/keyboard.h"
-#include "quelplay/playerstore.h"
+#include "quelplay/gamefolder.h"
 
 TWorldObjectTable worldobjects;
 TMapRecord mapdata;
 TMonsterTable monsterdb;
 TMonsterGrid monstergrid;
-bool lastmaploadfailed = false;
 
 void LoadWorldObjectFile(const std::string& path) {
     LoadWorldObjectFile(path, worldobjects);
@@ -27,55 +25,11 @@ void LoadWorldFile(std::string_view name) {
     LoadWorldObjectFile(*path);
 }
 
-namespace {
-
-void PutPlayerBack() {
-    if (!TPlayerTable::InRange(currentplayer)) return;
-    TPlayerRecord& player = players[currentplayer];
-    player.posx = player.lastx;
-    player.posy = player.lasty;
-}
-
-}  // namespace
-
-void LoadMap(const std::string& path) {
-    LoadMapFound(path, InsideGameFolder(path));
-}
-
-void LoadMapNamed(const std::string& name) {
-    const std::string folder = GetProgramFolder();
-    LoadMapFound(platform::JoinPath(folder, name), GameFilePath(name));
-}
-
-void LoadMapFound(const std::string& path, const std::optional<std::string>& found) {
-    for (auto& column : monstergrid) {
-        for (TMonster& monster : column) monster.monstername.Clear();
-    }
-    attackmode = false;
-    lastmaploadfailed = true;
-
-    if (!found || !platform::FileExists(*found)) {
-        platform::ShowMessage("Map " + path + " not found. Cannot go to linked map");
-        PutPlayerBack();
-        return;
-    }
-    try {
-        LoadMapFile(*found, mapdata);
-        // Only the file name counts: a map's world lies in the game folder,
-        // wherever the map was made.
-        const std::string world = platform::FileNamePart(mapdata.objectfile.View());
-        LoadWorldFile(world);
-        lastmaploadfailed = false;
-    } catch (const platform::IoError&) {
-        platform::ShowMessage("Error occured loading " + path + " cannot goto linked map");
-        PutPlayerBack();
-    }
-}
-
 void LoadMonsterFile() {
-    const std::string path = platform::JoinPath(GetProgramFolder(), "\\mondb.dat");
-    if (!platform::ResolveExisting(path)) return;
-    LoadMonsterFile(path, monsterdb);
+    // A database that leads out of the game folder is none of the game's.
+    const auto path = GameFilePath("mondb.dat");
+    if (!path || !platform::ResolveExisting(*path)) return;
+    LoadMonsterFile(*path, monsterdb);
 }
 
 int32_t FindWorldObject(std::string_view name) {

@@ -9,6 +9,9 @@
 #include <string_view>
 
 #include "formats/tables.h"
+// Entering a map, which puts the player back when it fails, is declared
+// with the tables it fills.
+#include "quelplay/game/mapentry.h"
 
 extern TWorldObjectTable worldobjects;  // [1..300]
 extern TMapRecord mapdata;              // the current screen
@@ -22,22 +25,6 @@ void LoadWorldObjectFile(const std::string& path);
 // folder. A name that is missing or would lead outside the folder throws
 // platform::IoError naming the file.
 void LoadWorldFile(std::string_view name);
-
-// Enters the map file at path (inside the game folder: a path that leads
-// outside counts as a missing map) into mapdata together with its world object
-// file from the game folder. Empties monstergrid and disarms attackmode
-// first. Never fails: a missing or unreadable map is told to the player, who
-// is put back where he was last drawn.
-void LoadMap(const std::string& path);
-// Whether the last LoadMap failed (the map or its object file missing or
-// unreadable): the player was told and put back.
-extern bool lastmaploadfailed;
-// LoadMap for a map file name from a player record or a script, which is
-// found inside the game folder only: a name that leads out of it is missing.
-void LoadMapNamed(const std::string& name);
-// LoadMap with the file already found (nothing: missing); path is the name
-// the player is told.
-void LoadMapFound(const std::string& path, const std::optional<std::string>& found);
 
 // Reads the game folder's mondb.dat into monsterdb; nothing when it is
 // missing. Throws platform::IoError when it is shorter than the table or

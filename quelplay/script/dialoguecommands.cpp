@@ -177,7 +177,7 @@ void MUSIC(const std::string& name, const std::string& extension, const std::str
     if (platform::UpperCase(path) == platform::UpperCase(music->FileName())) return;
     music->SetFileName(path);
     // A name that leads out of the game folder is a missing file.
-    if (!platform::ResolveInside(GetProgramFolder(), relative)) {
+    if (!GameFilePath(relative)) {
         throw platform::DeviceError("The music file \"" + path +
                                     "\" was not found. Make sure the path and file name are "
                                     "correct.");

@@ -12,7 +12,9 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "quelplay/game/drawing.h"
+#include "quelplay/game/mapentry.h"
 #include "quelplay/game/world.h"
+#include "quelplay/gamefolder.h"
 #include "quelplay/script/dialoguecommands.h"
 #include "quelplay/script/tokenizer.h"
 #include "quelplay/script/worldcommands.h"
@@ -304,11 +306,10 @@ void RunScriptFile(const std::string& name) {
     if (scriptfiledepth >= kMaxScriptFileDepth) {
         throw ScriptFileTooDeep();
     }
-    const std::string path = platform::JoinPath(platform::ProgramFolder(), "SCRIPTS\\" + name);
+    const std::string path = platform::JoinPath(GetProgramFolder(), "SCRIPTS\\" + name);
     // A name or a link that would lead out of the game folder is treated as
     // missing.
-    const std::optional<std::string> found =
-        platform::ResolveInside(platform::ProgramFolder(), "SCRIPTS\\" + name);
+    const std::optional<std::string> found = GameFilePath("SCRIPTS\\" + name);
     if (!found || !platform::FileExists(*found)) {
         platform::ShowMessage("ERROR: The script file " + path +
                               " is missing or unable to be accessed");

@@ -22,7 +22,7 @@ TPlayerRecord& Player() {
 // The map file a script names, inside the game folder, or nothing: a name that
 // leads out of the folder is a missing map.
 std::optional<std::string> MapFile(const std::string& map) {
-    const auto found = platform::ResolveInside(GetProgramFolder(), map + ".QVX");
+    const auto found = GameFilePath(map + ".QVX");
     if (!found || !platform::FileExists(*found)) return std::nullopt;
     return found;
 }

@@ -1,0 +1,57 @@
+#include "quelplay/game/mapentry.h"
+
+#include "formats/worldfiles.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "quelplay/game/keyboard.h"
+#include "quelplay/game/world.h"
+#include "quelplay/gamefolder.h"
+#include "quelplay/playerstore.h"
+
+bool lastmaploadfailed = false;
+
+namespace {
+
+void PutPlayerBack() {
+    if (!TPlayerTable::InRange(currentplayer)) return;
+    TPlayerRecord& player = players[currentplayer];
+    player.posx = player.lastx;
+    player.posy = player.lasty;
+}
+
+}  // namespace
+
+void LoadMap(const std::string& path) {
+    LoadMapFound(path, InsideGameFolder(path));
+}
+
+void LoadMapNamed(const std::string& name) {
+    const std::string folder = GetProgramFolder();
+    LoadMapFound(platform::JoinPath(folder, name), GameFilePath(name));
+}
+
+void LoadMapFound(const std::string& path, const std::optional<std::string>& found) {
+    for (auto& column : monstergrid) {
+        for (TMonster& monster : column) monster.monstername.Clear();
+    }
+    attackmode = false;
+    lastmaploadfailed = true;
+
+    if (!found || !platform::FileExists(*found)) {
+        platform::ShowMessage("Map " + path + " not found. Cannot go to linked map");
+        PutPlayerBack();
+        return;
+    }
+    try {
+        LoadMapFile(*found, mapdata);
+        // Only the file name counts: a map's world lies in the game folder,
+        // wherever the map was made.
+        const std::string world = platform::FileNamePart(mapdata.objectfile.View());
+        LoadWorldFile(world);
+        lastmaploadfailed = false;
+    } catch (const platform::IoError&) {
+        platform::ShowMessage("Error occured loading " + path + " cannot goto linked map");
+        PutPlayerBack();
+    }
+}

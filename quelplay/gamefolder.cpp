@@ -1,0 +1,28 @@
+#include "quelplay/gamefolder.h"
+
+#include "formats/gamefolder.h"
+#include "platform/errors.h"
+#include "platform/filenames.h"
+
+std::string GetProgramFolder() {
+    return formats::GetProgramFolder();
+}
+
+std::optional<std::string> GameFilePath(std::string_view name) {
+    return formats::StoredNameInside(GetProgramFolder(), name);
+}
+
+std::string GameFileOrMissing(std::string_view name) {
+    if (auto path = GameFilePath(name)) return *path;
+    throw platform::IoError(platform::IoError::FileNotFound,
+                            platform::JoinPath(GetProgramFolder(), name));
+}
+
+std::optional<std::string> InsideGameFolder(std::string_view path) {
+    const std::string folder = platform::JoinPath(GetProgramFolder(), "");
+    const std::string given = platform::ToNativeSeparators(path);
+    if (given.size() <= folder.size() || given.compare(0, folder.size(), folder) != 0) {
+        return std::nullopt;
+    }
+    return GameFilePath(std::string_view(given).substr(folder.size()));
+}
