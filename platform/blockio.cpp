@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/faultinjection.h"
 #include "platform/fileaccess.h"
 #include "platform/filefinding.h"
 
@@ -93,7 +94,7 @@ void WriteBlock(std::string_view path, const void* data, size_t size) {
     std::string p = ResolveForWrite(path);
     int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) throw IoError(OpenErrorCode(errno, p), p);
-    if (int err = WriteAll(fd, data, size)) {
+    if (int err = WriteAllChecked(fd, data, size)) {
         ::close(fd);
         ThrowErrno(err, p);
     }
@@ -134,12 +135,13 @@ void ReplaceFile(std::string_view path, const void* data, size_t size, bool flus
         ThrowErrno(err, target);
     };
     if (had_old) ::fchmod(fd, old.st_mode & 07777);
-    if (int err = WriteAll(fd, data, size)) fail(err);
-    if (flush_to_disk && ::fdatasync(fd) != 0) fail(errno);
+    if (int err = WriteAllChecked(fd, data, size)) fail(err);
+    if (int err = flush_to_disk ? FlushChecked(fd) : 0) fail(err);
     int closed = ::close(fd);
     fd = -1;
     if (closed != 0) fail(errno);
 
+    FaultPoint("rename");
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/faultinjection.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -63,24 +64,36 @@ std::string YesterdaysNewsPath() {
 
 void DayChange() {
     if (!NewDay()) return;
+    bool started = false;
     {
         // Another copy starting at the same moment may have found the old date
         // too; whoever holds the lock first changes the day, and the other
         // finds the news file dated today when it looks again inside.
         PlayerStoreLock lock;
         if (!NewDay()) return;
-        platform::DeleteFile(YesterdaysNewsPath());
-        platform::RenameFile(TodaysNewsPath(),
-                             platform::JoinPath(GetProgramFolder(), "\\DATA\\YNEWS.TXT"));
-        WriteNews(kDawnLines[platform::Random(8)]);
-        // A store that cannot be read is not written over with a stale table.
+        // The news file's date marks the day as begun, so it moves only once
+        // the players' new day is saved: a store that cannot be read or saved
+        // leaves the news as it was, and the next start tries again. A stale
+        // table is never written over the store.
         if (RefreshPlayerStore()) {
             for (TPlayerRecord& p : players) NewDayForPlayer(p);
-            SavePlayerStore();
+            started = SavePlayerStore();
+            // The reset in memory was not saved: the next refresh reads the
+            // store again instead of trusting it.
+            if (!started) playerstoreage = {};
+        }
+        if (started) {
+            platform::FaultPoint("day.saved");
+            platform::DeleteFile(YesterdaysNewsPath());
+            platform::RenameFile(TodaysNewsPath(),
+                                 platform::JoinPath(GetProgramFolder(), "\\DATA\\YNEWS.TXT"));
+            WriteNews(kDawnLines[platform::Random(8)]);
         }
     }
     // The box waits for a person, so it comes after the lock is given back.
-    platform::ShowMessage("It's a new day for everyone");
+    platform::ShowMessage(started ? "It's a new day for everyone"
+                                  : "The new day could not be started, so nothing was changed; "
+                                    "the next start tries again.");
 }
 
 void WriteNews(const std::string& text) {
