@@ -162,8 +162,7 @@ void SettlePendingLetter() {
     if (letter && GoldLeftTheStore(*letter)) {
         // Whatever a stopped append left past the old end goes first, so the
         // letter is in the file exactly once.
-        platform::AppendWhole(MessageFilePath(letter->slot), Block(letter->lines),
-                              letter->length);
+        platform::AppendWhole(MessageFilePath(letter->slot), Block(letter->lines), letter->length);
         platform::FaultPoint("mail.delivered");
     }
     RemovePendingLetter();
@@ -180,8 +179,12 @@ Sent SendLetter(int32_t sender, int32_t slot, const std::vector<std::string>& li
     const bool saved = SavePlayerWith(sender, [&] {
         SettlePendingLetter();
         const platform::ChangeStamp file = platform::FileChangeStamp(MessageFilePath(slot));
-        PendingLetter letter{slot,  sender, before, before - amount,
-                             static_cast<int32_t>(file.exists ? file.size : 0), lines};
+        PendingLetter letter{slot,
+                             sender,
+                             before,
+                             before - amount,
+                             static_cast<int32_t>(file.exists ? file.size : 0),
+                             lines};
         KeepPendingLetter(letter);
         kept = true;
         platform::FaultPoint("mail.kept");
