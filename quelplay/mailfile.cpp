@@ -1,6 +1,7 @@
 #include "quelplay/mailfile.h"
 
 #include <array>
+#include <charconv>
 #include <memory>
 
 #include "formats/worldfiles.h"
@@ -46,8 +47,9 @@ struct PendingLetter {
     int32_t sender = 0;
     int32_t before = 0;
     int32_t after = 0;
-    int32_t length = 0;
+    int64_t length = 0;
     std::vector<std::string> lines;
+    bool operator==(const PendingLetter&) const = default;
 };
 constexpr size_t kPendingHead = 5;
 
@@ -60,7 +62,7 @@ void KeepPendingLetter(const PendingLetter& letter) {
     std::vector<std::string> lines = {
         platform::IntToStr(letter.slot), platform::IntToStr(letter.sender),
         platform::IntToStr(letter.before), platform::IntToStr(letter.after),
-        platform::IntToStr(letter.length)};
+        std::to_string(letter.length)};
     lines.insert(lines.end(), letter.lines.begin(), letter.lines.end());
     const std::string text = Block(lines);
     // On the disk before the store says the gold has left.
@@ -73,11 +75,15 @@ std::optional<PendingLetter> ReadPendingLetter(const std::string& path) {
     const std::vector<std::string> lines = platform::ReadTextLines(path);
     if (lines.size() < kPendingHead) return std::nullopt;
     PendingLetter letter;
-    int32_t* fields[kPendingHead] = {&letter.slot, &letter.sender, &letter.before, &letter.after,
-                                     &letter.length};
-    for (size_t i = 0; i < kPendingHead; ++i) {
+    int32_t* fields[kPendingHead - 1] = {&letter.slot, &letter.sender, &letter.before,
+                                         &letter.after};
+    for (size_t i = 0; i < kPendingHead - 1; ++i) {
         if (!platform::TryStrToInt(lines[i], *fields[i])) return std::nullopt;
     }
+    const std::string& length = lines[kPendingHead - 1];
+    const auto [end, error] =
+        std::from_chars(length.data(), length.data() + length.size(), letter.length);
+    if (error != std::errc() || end != length.data() + length.size()) return std::nullopt;
     if (!TPlayerTable::InRange(letter.slot) || !TPlayerTable::InRange(letter.sender) ||
         letter.length < 0) {
         return std::nullopt;
@@ -97,6 +103,13 @@ bool GoldLeftTheStore(const PendingLetter& letter) {
     auto stored = std::make_unique<TPlayerTable>();
     LoadPlayerStoreFile(*store, *stored);
     return (*stored)[letter.sender].goldinhand == letter.after;
+}
+
+// True when the kept letter is this one: another copy may have delivered it
+// meanwhile, and kept a letter of its own since.
+bool StillPending(const PendingLetter& letter) {
+    const std::string path = PendingLetterPath();
+    return platform::FileExists(path) && ReadPendingLetter(path) == letter;
 }
 
 void RemovePendingLetter() {
@@ -175,16 +188,12 @@ Sent SendLetter(int32_t sender, int32_t slot, const std::vector<std::string>& li
     // cannot be taken for each other.
     if (!SavePlayer(sender)) return Sent::No;
     const int32_t before = players[sender].goldinhand;
+    PendingLetter letter{slot, sender, before, before - amount, 0, lines};
     bool kept = false;
     const bool saved = SavePlayerWith(sender, [&] {
         SettlePendingLetter();
         const platform::ChangeStamp file = platform::FileChangeStamp(MessageFilePath(slot));
-        PendingLetter letter{slot,
-                             sender,
-                             before,
-                             before - amount,
-                             static_cast<int32_t>(file.exists ? file.size : 0),
-                             lines};
+        letter.length = file.exists ? file.size : 0;
         KeepPendingLetter(letter);
         kept = true;
         platform::FaultPoint("mail.kept");
@@ -196,7 +205,7 @@ Sent SendLetter(int32_t sender, int32_t slot, const std::vector<std::string>& li
         // The store never said the gold had left: the kept letter is dropped.
         if (kept) {
             const PlayerStoreLock lock;
-            RemovePendingLetter();
+            if (StillPending(letter)) RemovePendingLetter();
         }
         return Sent::No;
     }
@@ -204,14 +213,23 @@ Sent SendLetter(int32_t sender, int32_t slot, const std::vector<std::string>& li
     try {
         SettlePendingLetter();
     } catch (const platform::IoError&) {
-        // The letter could not be written: the gold goes back to the sender,
-        // and only then is the kept letter dropped.
-        if (!SavePlayerWith(sender, [&] { players[sender].goldinhand = before; })) {
-            players[sender].goldinhand = before - amount;
+        // The letter could not be written: whatever of it reached the message
+        // file goes, the gold goes back to the sender, and only then is the
+        // kept letter dropped. Unless another copy has delivered it meanwhile.
+        bool ours = false;
+        const bool refunded = SavePlayerWith(sender, [&] {
+            ours = StillPending(letter);
+            if (!ours) return;
+            platform::CutFile(MessageFilePath(slot), letter.length);
+            players[sender].goldinhand = before;
+        });
+        if (!ours) return Sent::Yes;
+        if (!refunded) {
+            players[sender].goldinhand = letter.after;
             return Sent::Later;
         }
         const PlayerStoreLock lock;
-        RemovePendingLetter();
+        if (StillPending(letter)) RemovePendingLetter();
         throw;
     }
     return Sent::Yes;
