@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/faultinjection.h"
 #include "platform/fileaccess.h"
 #include "platform/filefinding.h"
 #include "platform/filenames.h"
@@ -99,7 +100,7 @@ std::vector<unsigned char> ReadWholeFile(std::string_view path, size_t max_bytes
 void WriteBlock(std::string_view path, const void* data, size_t size) {
     const std::string p = ResolveForWrite(path);
     const int fd = OpenSharedFile(p, SharedOpen::Truncate);
-    if (int err = WriteAll(fd, data, size)) {
+    if (int err = WriteAllChecked(fd, data, size)) {
         ::close(fd);
         ThrowErrno(err, p);
     }
@@ -215,12 +216,13 @@ void ReplaceFile(std::string_view path, const void* data, size_t size, bool flus
         ThrowErrno(err, target);
     };
     if (had_old) ::fchmod(fd, old.st_mode & 07777);
-    if (int err = WriteAll(fd, data, size)) fail(err);
-    if (flush_to_disk && ::fdatasync(fd) != 0) fail(errno);
+    if (int err = WriteAllChecked(fd, data, size)) fail(err);
+    if (int err = flush_to_disk ? FlushChecked(fd) : 0) fail(err);
     int closed = ::close(fd);
     fd = -1;
     if (closed != 0) fail(errno);
 
+    FaultPoint("rename");
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());

@@ -7,6 +7,7 @@
 
 #include "platform/blockio.h"
 #include "platform/errors.h"
+#include "platform/faultinjection.h"
 #include "platform/fileaccess.h"
 #include "platform/filefinding.h"
 #include "platform/sharedwrite.h"
@@ -119,7 +120,7 @@ void AppendTextLine(std::string_view path, std::string_view line, std::string_vi
     // One write, so lines appended by several programs at once do not mix.
     std::string text(line);
     text += "\r\n";
-    if (int err = WriteAll(fd, text.data(), text.size())) {
+    if (int err = WriteAllChecked(fd, text.data(), text.size())) {
         ::close(fd);
         ThrowErrno(err, p);
     }

@@ -31,8 +31,36 @@ std::string UnescapeLetterLine(std::string_view line);
 
 // Appends the message to the slot's message file in one write, under the DATA
 // folder's lock (the lock the player store takes): no reader takes the file
-// halfway through it. Throws platform::IoError.
+// halfway through it, and a failed write leaves the file as it was. A letter
+// still waiting to be delivered goes in first. Throws platform::IoError.
 void AppendMessage(int32_t slot, const std::vector<std::string>& lines);
+
+// Sends a letter carrying amount gold from sender to slot as one step: the
+// sender's gold leaves the store exactly when the whole letter reaches the
+// message file, whatever fails or stops in between. The order: the letter is
+// kept whole beside the message files (MAILSEND.PND) with the sender's gold
+// before and after; the store is saved with the sender's record from memory,
+// less the amount, and the receiver's flag; then the letter is appended and
+// its kept copy removed. A copy stopped in between leaves the kept letter,
+// and SettlePendingLetter finishes it: delivered when the store holds the
+// sender's gold after the sending, dropped otherwise.
+// No: nothing was sent and the sender's gold in memory is as it was, when
+// the store could not be read or saved (its message is shown). Yes: the
+// letter is in the message file and the gold left the store. Later: the gold
+// left the store but the letter could not be written, nor the gold given
+// back; the letter is kept and delivered by the next operation on the
+// message files. Throws platform::IoError, after giving the gold back, when
+// the message file cannot be written, and before anything is done when an
+// earlier letter cannot be delivered first.
+enum class Sent { No, Yes, Later };
+Sent SendLetter(int32_t sender, int32_t slot, const std::vector<std::string>& lines,
+                int32_t amount);
+
+// Finishes a sending that stopped halfway (see SendLetter), under the DATA
+// folder's lock. Every operation on the message files runs it first, and so
+// does the game's start, before any player can change his gold. Throws
+// platform::IoError when the letter cannot be delivered (it stays kept).
+void SettlePendingLetter();
 
 // Takes the slot's message file: reads its lines and deletes it, under the
 // DATA folder's lock, so a message appended meanwhile waits in a new file for

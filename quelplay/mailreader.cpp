@@ -1,5 +1,7 @@
 #include "quelplay/mailreader.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,8 +37,11 @@ const std::string* LineAt(const std::vector<std::string>& lines, size_t index) {
 }
 
 // The numbers of a message's data part, read at their fixed distances after
-// "[DATA]". Nothing when one is missing or does not convert, or when the
-// sender is no slot of the store: such a message is damaged.
+// "[DATA]". Nothing when one is missing or does not convert, when the sender
+// is no slot of the store, or when the message's "[END]" does not follow its
+// last number: such a message is damaged. A letter cut off by a full disk or
+// a stopped sender may be followed by a whole copy of itself; only the whole
+// one carries anything.
 struct MessageData {
     int32_t sender;
     bool proposal;
@@ -49,11 +54,12 @@ std::optional<MessageData> ReadData(const std::vector<std::string>& lines, size_
     const std::string* sender = LineAt(lines, data + 2);
     const std::string* gold = LineAt(lines, data + 8);
     const std::string* item = LineAt(lines, data + 10);
+    const std::string* end = LineAt(lines, data + 11);
     MessageData d{};
     int32_t unused = 0;
-    if (!sender || !gold || !item || !platform::TryStrToInt(*sender, d.sender) ||
-        !platform::TryStrToInt(*gold, d.gold) || !platform::TryStrToInt(*item, unused) ||
-        !TPlayerTable::InRange(d.sender)) {
+    if (!sender || !gold || !item || !end || *end != "[END]" ||
+        !platform::TryStrToInt(*sender, d.sender) || !platform::TryStrToInt(*gold, d.gold) ||
+        !platform::TryStrToInt(*item, unused) || !TPlayerTable::InRange(d.sender)) {
         return std::nullopt;
     }
     d.proposal = *LineAt(lines, data + 4) == "TRUE";
@@ -104,7 +110,6 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
     mailclosed = false;
     int32_t sender = 0;    // read at this message's own "[DATA]" line, else 0
     std::string fromline;  // this message's "FROM:" line
-    bool open = false;     // a message's "[START]" came and its "[END]" not yet
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const std::string* next = LineAt(lines, i + 1);
@@ -117,7 +122,6 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
             fromline = next ? *next : std::string();
             w->from->SetCaption(fromline);
             sender = 0;
-            open = true;
         }
         if (inmessage && line == "[DATA]") {
             inmessage = false;
@@ -141,9 +145,12 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
                     w->alliance->SetChecked(false);
                 }
                 if (d->gold > 0) {
+                    // Held within the 32-bit range rather than wrapping
+                    // round to a debt.
                     TPlayerRecord& reader = players[p];
-                    reader.goldinhand = static_cast<int32_t>(
-                        static_cast<uint32_t>(reader.goldinhand) + static_cast<uint32_t>(d->gold));
+                    reader.goldinhand = static_cast<int32_t>(std::clamp<int64_t>(
+                        int64_t(reader.goldinhand) + d->gold, std::numeric_limits<int32_t>::min(),
+                        std::numeric_limits<int32_t>::max()));
                     // Kept at once: the file that carried it is already gone.
                     SavePlayer(p);
                     platform::ShowMessage("You have been given " + d->goldtext + " gold.");
@@ -155,15 +162,12 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
             WaitForClose();
             if (sender != 0) ApplyDecision(p, sender, fromline);
             sender = 0;
-            open = false;
         }
     }
-    // A last message cut off before its "[END]" is shown as far as it goes;
-    // it has no decision to apply.
-    if (open) {
-        inmessage = false;
-        WaitForClose();
-    }
+    // A last message cut off before its "[END]" has nothing to wait for: the
+    // window closes, and a file holding no whole message opens it only for a
+    // moment.
+    inmessage = false;
 }
 
 }  // namespace

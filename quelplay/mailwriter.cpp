@@ -109,18 +109,19 @@ void Tpostmsgfrm::Button1Click() {
     const std::vector<std::string> lines =
         MessageLines(players[currentplayer].name.Get(), currentplayer, text->Lines(),
                      marriage->Checked(), alliance->Checked(), amount);
-    // The sender's record, the receiver's flag and the letter go together
-    // under the store's lock. A store that cannot be read sends nothing; an
-    // error of the mail file leaves the store as it was and the writer open,
-    // so "Send" can be pressed again.
-    bool sent = false;
-    SavePlayerWith(currentplayer, [&] {
-        AppendMessage(r, lines);
-        sent = true;
-        players[currentplayer].goldinhand -= amount;
-        players[r].messages = 1;
-    });
-    if (!sent) return;
+    // The letter and the sender's gold go together (see SendLetter). A store
+    // that cannot be read or saved sends nothing; an error of the mail file
+    // gives the gold back and leaves the writer open, so "Send" can be
+    // pressed again.
+    switch (SendLetter(currentplayer, r, lines, amount)) {
+        case Sent::No: return;
+        case Sent::Later:
+            platform::ShowMessage(
+                "The letter could not be written yet; it will be delivered once the "
+                "disk has room.");
+            break;
+        case Sent::Yes: break;
+    }
     Hide();
     GameWindow()->SetEnabled(true);
 }

@@ -6,6 +6,7 @@
 #include "platform/random.h"
 #include "quelplay/game/daychange.h"
 #include "quelplay/game/gamewindow.h"
+#include "quelplay/mailfile.h"
 #include "quelplay/script/interpreter.h"
 #include "quelplay/title.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     InstallCommandRoutines();
     gamefrm->SetDoubleBuffered(true);
     platform::Randomize();
+    // A letter whose sending was cut short is finished before anyone plays.
+    platform::Guarded(SettlePendingLetter);
     // Its message comes before the title window.
     platform::Guarded(DayChange);
     return platform::Run();

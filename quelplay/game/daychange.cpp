@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/faultinjection.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -63,6 +64,7 @@ std::string YesterdaysNewsPath() {
 
 void DayChange() {
     if (!NewDay()) return;
+    bool started = false;
     bool rolled = true;
     {
         // Another copy starting at the same moment may have found the old date
@@ -70,27 +72,38 @@ void DayChange() {
         // finds the news file dated today when it looks again inside.
         PlayerStoreLock lock;
         if (!NewDay()) return;
-        platform::DeleteFile(YesterdaysNewsPath());
-        // Whatever stood under yesterday's name (a link or a pipe included)
-        // is gone now; only what cannot be removed (a folder) stops the news
-        // from rolling over, and the player is told.
-        if (!platform::RenameFile(TodaysNewsPath(),
-                                  platform::JoinPath(GetProgramFolder(), "\\DATA\\YNEWS.TXT"))) {
-            rolled = false;
-        }
-        WriteNews(kDawnLines[platform::Random(8)]);
-        // A store that cannot be read is not written over with a stale table.
+        // The news file's date marks the day as begun, so it moves only once
+        // the players' new day is saved: a store that cannot be read or saved
+        // leaves the news as it was, and the next start tries again. A stale
+        // table is never written over the store.
         if (RefreshPlayerStore()) {
             for (TPlayerRecord& p : players) NewDayForPlayer(p);
-            SavePlayerStore();
+            started = SavePlayerStore();
+            // The reset in memory was not saved: the next refresh reads the
+            // store again instead of trusting it.
+            if (!started) playerstoreage = {};
+        }
+        if (started) {
+            platform::FaultPoint("day.saved");
+            platform::DeleteFile(YesterdaysNewsPath());
+            // Whatever stood under yesterday's name (a link or a pipe
+            // included) is gone now; only what cannot be removed (a folder)
+            // stops the news from rolling over, and the player is told.
+            if (!platform::RenameFile(TodaysNewsPath(), platform::JoinPath(GetProgramFolder(),
+                                                                           "\\DATA\\YNEWS.TXT"))) {
+                rolled = false;
+            }
+            WriteNews(kDawnLines[platform::Random(8)]);
         }
     }
     // The box waits for a person, so it comes after the lock is given back.
-    if (!rolled) {
+    if (started && !rolled) {
         platform::ShowMessage("Yesterday's news " + YesterdaysNewsPath() +
                               " could not be replaced by today's news");
     }
-    platform::ShowMessage("It's a new day for everyone");
+    platform::ShowMessage(started ? "It's a new day for everyone"
+                                  : "The new day could not be started, so nothing was changed; "
+                                    "the next start tries again.");
 }
 
 void WriteNews(const std::string& text) {

@@ -9,9 +9,11 @@ std::string TodaysNewsPath();
 std::string YesterdaysNewsPath();
 
 // Once at start-up: when today's news file was last written on another date
-// than today, yesterday's news is replaced by today's, a dawn line opens the
-// new day's news, every player is marked for the new day and the dead live
-// again. Copies starting together on one folder do this once between them.
+// than today, every player is marked for the new day and the dead live again;
+// once that is saved, yesterday's news is replaced by today's and a dawn line
+// opens the new day's news. When the store cannot be saved the news stays as
+// it was, so the next start tries again. Copies starting together on one
+// folder do this once between them.
 void DayChange();
 
 // Appends one item to today's news, creating the file when missing. A failure

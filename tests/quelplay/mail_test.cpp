@@ -220,7 +220,7 @@ TEST(MailFile, MarkerLinesGetOneBlankMoreAndBack) {
 struct DamagedCase {
     const char* name;
     const char* text;
-    size_t shown;  // messages put on screen
+    size_t shown;  // messages put on screen and waited on (a cut-off last one is not)
 };
 
 class DamagedMail : public Mail, public ::testing::WithParamInterface<DamagedCase> {};
@@ -252,8 +252,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedCase{"Empty", "", 0}, DamagedCase{"NoMessage", "hello\r\nworld\r\n", 0},
         DamagedCase{"NoData", "[START]\r\nFROM: x\r\nhi\r\n[END]\r\n", 1},
-        DamagedCase{"CutAfterData", "[START]\r\nFROM: x\r\n[DATA]\r\nPLAYERINDEX\r\n1\r\n", 1},
-        DamagedCase{"CutBeforeEnd", "[START]\r\nFROM: x\r\nhi there\r\n", 1},
+        DamagedCase{"CutAfterData", "[START]\r\nFROM: x\r\n[DATA]\r\nPLAYERINDEX\r\n1\r\n", 0},
+        DamagedCase{"CutBeforeEnd", "[START]\r\nFROM: x\r\nhi there\r\n", 0},
+        DamagedCase{"CutJustBeforeEnd",
+                    "[START]\r\nFROM: x\r\n[DATA]\r\nPLAYERINDEX\r\n1\r\nMARRAGE\r\nTRUE\r\n"
+                    "ALLIANCE\r\nTRUE\r\nSENDGOLD\r\n10\r\nITEM\r\n-1\r\n",
+                    0},
         DamagedCase{"SenderNotANumber",
                     "[START]\r\nFROM: x\r\n[DATA]\r\nPLAYERINDEX\r\none\r\nMARRAGE\r\nTRUE\r\n"
                     "ALLIANCE\r\nTRUE\r\nSENDGOLD\r\n10\r\nITEM\r\n-1\r\n[END]\r\n",

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/clock.h"
+#include "platform/faultinjection.h"
 #include "platform/files.h"
 #include "quelplay/game/daychange.h"
 #include "tests/quelplay/startup_fixture.h"
@@ -97,6 +98,70 @@ INSTANTIATE_TEST_SUITE_P(Dates, OldNews, ::testing::Values(-1, -40, 2), [](const
     return info.param < 0 ? "Earlier" + std::to_string(-info.param)
                           : "Later" + std::to_string(info.param);
 });
+
+// The write steps of a day change with nothing failing: the store's bytes
+// and their flush, then the dawn line. The table below covers each.
+constexpr int kDayChangeWriteSteps = 3;
+
+TEST_F(DayChangeTest, HasTheWriteStepsTheTableCovers) {
+    DeadAndLivingPlayers();
+    quel::test::WriteText(folder.Sub("DATA/NEWS.TXT"), "first\r\n");
+    AgeFile(folder.Sub("DATA/NEWS.TXT"), -2);
+    platform::SetFaultPlan({});
+    DayChange();
+    const std::vector<std::string> steps = platform::FaultSteps();
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "write") +
+                  std::count(steps.begin(), steps.end(), "flush"),
+              kDayChangeWriteSteps);
+}
+
+// The disk is full from the k-th write step of the day change on; room is
+// made before the next start.
+class FullDiskAtDayChange : public StartedGame, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FullDiskAtDayChange, TheNextStartChangesTheDayAndNoRevivalIsLost) {
+    DeadAndLivingPlayers();
+    const std::string news = folder.Sub("DATA/NEWS.TXT");
+    const std::string yesterday = folder.Sub("DATA/YNEWS.TXT");
+    quel::test::WriteText(news, "first\r\nsecond\r\n");
+    quel::test::WriteText(yesterday, "older\r\n");
+    AgeFile(news, -2);
+    platform::FaultPlan plan;
+    plan.fail_from = GetParam();
+    plan.error = ENOSPC;
+    platform::SetFaultPlan(plan);
+
+    DayChange();
+    platform::ClearFaults();
+    const std::vector<std::string> first = dialogs.Messages();
+    ASSERT_FALSE(first.empty());
+    if (first.back() != "It's a new day for everyone") {
+        // The store's new day was not saved: the day is not marked as begun.
+        EXPECT_EQ(first.back(),
+                  "The new day could not be started, so nothing was changed; the next start "
+                  "tries again.");
+        EXPECT_EQ(platform::ReadTextLines(news), (std::vector<std::string>{"first", "second"}));
+        EXPECT_EQ(platform::ReadTextLines(yesterday), std::vector<std::string>{"older"});
+    }
+
+    DayChange();  // the next start, with room on the disk
+
+    const std::vector<std::string> shown = dialogs.Messages();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "It's a new day for everyone"), 1);
+    EXPECT_EQ(platform::ReadTextLines(yesterday), (std::vector<std::string>{"first", "second"}));
+    ClearPlayerStore();
+    playerstoreage = {};
+    ASSERT_TRUE(RefreshPlayerStore());
+    EXPECT_EQ(players[1].alive, 1);
+    EXPECT_EQ(players[1].hitpoints, 30);
+    EXPECT_EQ(players[1].samedayvars[1].varvalue, 0);
+    EXPECT_EQ(players[200].newday, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriteStep, FullDiskAtDayChange,
+                         ::testing::Range(1, kDayChangeWriteSteps + 1), [](const auto& info) {
+                             return "FullFromStep" + std::to_string(info.param);
+                         });
 
 TEST_F(DayChangeTest, NewsWrittenTodayMeansNoDayChange) {
     DeadAndLivingPlayers();
