@@ -56,16 +56,10 @@ public:
 
     void FormShow() override;
     void FormClose() override;
-    // The game's main loop: every action on the game screen starts here. Key
-    // is a virtual-key code; Shift, Ctrl and Alt make no difference.
+    // Hands every key to the game's key handler (game/keyboard).
     void FormKeyDown(int& key, platform::Shift shift) override;
 };
 
 extern Tgamefrm* gamefrm;
 // The game window, made on first use when the program has not made it.
 Tgamefrm* GameWindow();
-
-// The key handler's re-entry guard: held from the start of a handled key to
-// its end, so keys that arrive while an action waits are dropped (all but
-// Enter, which ends a wait for it).
-extern bool keybusy;

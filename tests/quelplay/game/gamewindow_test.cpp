@@ -1,4 +1,5 @@
 #include "quelplay/game/gamewindow.h"
+#include "quelplay/game/keyboard.h"
 
 #include <gtest/gtest.h>
 
