@@ -38,6 +38,7 @@ touch -d '3 days ago' "$work/game/DATA/NEWS.TXT"
 
 # --- The game on a virtual X server with its own cookie -------------------------
 start_x_server
+start_window_manager
 start_game
 
 # The news is dated days ago, so the game starts with a day change, whose box

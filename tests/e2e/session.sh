@@ -7,7 +7,8 @@
 # (the game's output is copied there under this name), total_limit and
 # step_limit (seconds), and tools (the commands it needs besides the common
 # ones). After sourcing it copies the game folder into "$work/game", prepares
-# it, then calls start_x_server and start_game.
+# it, then calls start_x_server, start_window_manager and start_game.
+# QUEL_E2E_WM=none leaves the display without a window manager.
 
 for tool in Xvfb xauth mcookie xdotool xwd convert od dd $tools; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
@@ -15,7 +16,7 @@ done
 
 mkdir -p "$out"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quel-e2e.XXXXXX")
-xvfb_pid="" game_pid="" watchdog_pid=""
+xvfb_pid="" wm_pid="" game_pid="" watchdog_pid=""
 
 stop() {
     local pid=$1 i
@@ -31,6 +32,7 @@ stop() {
 
 cleanup() {
     stop "$game_pid"
+    stop "$wm_pid"
     stop "$xvfb_pid"
     stop "$watchdog_pid"
     [ -f "$work/quelplay.log" ] && cp "$work/quelplay.log" "$out/$log_name"
@@ -100,6 +102,24 @@ start_x_server() {
 display_known() {
     kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     grep -qE '^[0-9]+$' "$work/display"
+}
+
+# A plain window manager on the session's display, as players have: it moves
+# the focus between windows, which a bare X server never does. Its settings
+# and cache stay in the work folder. It runs the startup command once it
+# manages windows, so the marker file says it is ready.
+start_window_manager() {
+    [ "${QUEL_E2E_WM:-openbox}" = none ] && return 0
+    command -v openbox >/dev/null || fail "openbox is not installed"
+    mkdir -p "$work/wm/config" "$work/wm/cache"
+    XDG_CONFIG_HOME="$work/wm/config" XDG_CACHE_HOME="$work/wm/cache" \
+        openbox --sm-disable --startup "touch '$work/wm/ready'" >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    wait_for "window manager on $DISPLAY" wm_ready
+}
+wm_ready() {
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox did not start: $(cat "$work/wm.log")"
+    [ -e "$work/wm/ready" ]
 }
 
 # The game in its copied folder, silent, with its output in the work folder.

@@ -39,6 +39,7 @@ rm -f "$work/game/DATA/"*
 store="$work/game/DATA/crunch.dat"
 
 start_x_server
+start_window_manager
 start_game
 
 # --- A new player --------------------------------------------------------------
