@@ -119,6 +119,23 @@ shot() {
     sleep 0.5 # the window's first paint
     xwd -root -silent | convert xwd:- "$out/shot-inn-$1.png" || fail "no screenshot"
 }
+# A borderless window such as the keeper's menu may have a depth of its own,
+# which a capture of the root window leaves black: it is captured by itself
+# and laid over the screen at its place.
+shot_with() {
+    local id=$1 name=$2 key value left=0 top=0
+    sleep 0.5
+    while IFS='=' read -r key value; do
+        case $key in
+            X) left=$value ;;
+            Y) top=$value ;;
+        esac
+    done < <(xdo getwindowgeometry --shell "$id" 2>/dev/null)
+    xwd -root -silent | convert xwd:- "$work/root.png" || fail "no screenshot"
+    xwd -id "$id" -silent | convert xwd:- "$work/window.png" || fail "no screenshot of $id"
+    convert "$work/root.png" "$work/window.png" -geometry "+$left+$top" -composite \
+        "$out/shot-inn-$name.png" || fail "no screenshot"
+}
 choice_window() {
     visible_window choicefrm 416 166
 }
@@ -126,8 +143,9 @@ choice_window() {
 # until the menu shows (the key counts only once the greeting waits for it).
 await_menu() {
     local i
-    for ((i = 0; i < 20; i++)); do
+    for ((i = 0; i < 2 * step_limit; i++)); do
         choice_window >/dev/null && break
+        focus_game
         xdo key Return
         sleep 0.5
     done
@@ -137,18 +155,35 @@ await_menu() {
 
 # --- To the inn --------------------------------------------------------------------
 # The player starts on a random free square of the green. End puts him on
-# another until he stands in the open rows 14 and 15 east of the garden wall,
-# from where row 14 leads west to the gold below the archway.
-press shift
+# another until he stands in its open south-east (columns 8 to 19, rows 11 to
+# 15), from where row 14 leads west to the gold below the archway. Only the
+# oaks at (16,12) and (18,13) stand in the way down to row 14.
+# The first key may come while the game still enters the map and is lost:
+# it is pressed again until the game has handled one.
+for ((i = 0; ; i++)); do
+    ((i < 20)) || fail "the game handled no key"
+    focus_game
+    before=$(stamp)
+    xdo key shift
+    for ((t = 0; t < 20; t++)); do
+        store_changed && break 2
+        sleep 0.1
+    done
+done
+where
 [ "$map" = "main" ] || fail "the new player is on map '$map', not main"
-for ((i = 0; i < 150; i++)); do
-    if ((x >= 8 && x <= 19 && y >= 14 && y <= 15)); then break; fi
+in_south_east() { ((x >= 8 && x <= 19 && y >= 11 && y <= 15)); }
+for ((i = 0; i < 100; i++)); do
+    in_south_east && break
     press End
 done
-((x >= 8 && x <= 19 && y >= 14 && y <= 15)) || fail "End never placed the player in the south-east"
-((y == 15)) && walk Up 1
-((x > 9)) && walk Left $((x - 9))
-((x < 9)) && walk Right $((9 - x))
+in_south_east || fail "End never placed the player in the south-east"
+echo "placed at ($x, $y) after $i presses of End"
+if ((y < 14)) && ((x == 16 || x == 18)); then walk Left 1; fi
+if ((y < 14)); then walk Down $((14 - y)); fi
+if ((y == 15)); then walk Up 1; fi
+if ((x > 9)); then walk Left $((x - 9)); fi
+if ((x < 9)); then walk Right $((9 - x)); fi
 walk Up 1
 [ "$x,$y" = "9,13" ] || fail "the walk to the gold ended at ($x, $y)"
 ((gold >= 20)) || fail "only $gold gold after the gold by the archway"
@@ -162,7 +197,7 @@ walk Left 1
 focus_game
 xdo key Left
 await_menu
-shot keeper-menu
+shot_with "$(choice_window)" keeper-menu
 before=$(stamp)
 xdo key Return # the first entry: the sword
 wait_for "the purchase to end" store_changed
@@ -178,7 +213,7 @@ walk Up $((y - 5))
 focus_game
 xdo key Up
 await_menu
-shot keeper-again
+shot_with "$(choice_window)" keeper-again
 before=$(stamp)
 xdo key Down Down Down Down Down Return # "Nothing, thanks"
 wait_for "the keeper to be left" store_changed
