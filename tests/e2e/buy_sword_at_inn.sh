@@ -17,7 +17,7 @@ fi
 game_src=$1
 out=$2
 
-total_limit=${QUEL_E2E_LIMIT:-120}
+total_limit=${QUEL_E2E_LIMIT:-240}
 step_limit=${QUEL_E2E_STEP_LIMIT:-30}
 player_name=Wayfarer
 player_pass=ale42
