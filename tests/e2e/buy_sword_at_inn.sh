@@ -120,21 +120,10 @@ shot() {
     xwd -root -silent | convert xwd:- "$out/shot-inn-$1.png" || fail "no screenshot"
 }
 # A borderless window such as the keeper's menu may have a depth of its own,
-# which a capture of the root window leaves black: it is captured by itself
-# and laid over the screen at its place.
-shot_with() {
-    local id=$1 name=$2 key value left=0 top=0
-    sleep 0.5
-    while IFS='=' read -r key value; do
-        case $key in
-            X) left=$value ;;
-            Y) top=$value ;;
-        esac
-    done < <(xdo getwindowgeometry --shell "$id" 2>/dev/null)
-    xwd -root -silent | convert xwd:- "$work/root.png" || fail "no screenshot"
-    xwd -id "$id" -silent | convert xwd:- "$work/window.png" || fail "no screenshot of $id"
-    convert "$work/root.png" "$work/window.png" -geometry "+$left+$top" -composite \
-        "$out/shot-inn-$name.png" || fail "no screenshot"
+# which a capture of the whole screen leaves black: it is captured by itself.
+shot_window() {
+    sleep 0.5 # the window's first paint
+    xwd -id "$1" -silent | convert xwd:- "$out/shot-inn-$2.png" || fail "no screenshot of $2"
 }
 choice_window() {
     visible_window choicefrm 416 166
@@ -197,7 +186,7 @@ walk Left 1
 focus_game
 xdo key Left
 await_menu
-shot_with "$(choice_window)" keeper-menu
+shot_window "$(choice_window)" keeper-menu
 before=$(stamp)
 xdo key Return # the first entry: the sword
 wait_for "the purchase to end" store_changed
@@ -213,7 +202,7 @@ walk Up $((y - 5))
 focus_game
 xdo key Up
 await_menu
-shot_with "$(choice_window)" keeper-again
+shot_window "$(choice_window)" keeper-again
 before=$(stamp)
 xdo key Down Down Down Down Down Return # "Nothing, thanks"
 wait_for "the keeper to be left" store_changed
