@@ -24,11 +24,11 @@ std::unique_ptr<TMapRecord> CoastMap() {
     Put(*map, 13, 8, "Jetty");
     Put(*map, 16, 8, "Gold");
     Put(*map, 15, 6, "Oak Tree");
-    Put(*map, 4, 5, "Signpost", "MSG \"Take the boat at the jetty to reach the isle.\" 14");
+    Put(*map, 4, 5, "Signpost", "MSG \"Take the boat at the jetty to the isle.\" 14");
 
     for (int y = 7; y <= 9; ++y) JoinBorder(*map, 1, y, "forest", kMapColumns, y);
 
-    map->startscript[1] = "MSG \"The salt wind blows off the sea.\" 11";
+    SetLine(map->startscript[1], "MSG \"The salt wind blows off the sea.\" 11");
     return map;
 }
 

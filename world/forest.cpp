@@ -33,8 +33,8 @@ std::unique_ptr<TMapRecord> ForestMap() {
     for (int x = 9; x <= 12; ++x) JoinBorder(*map, x, 1, "main", x, kMapRows);
     for (int y = 7; y <= 9; ++y) JoinBorder(*map, kMapColumns, y, "coast", 1, y);
 
-    map->startscript[1] = "MONSTERS 1";
-    map->startscript[2] = "MSG \"Something stirs in the glade ahead.\" 12";
+    SetLine(map->startscript[1], "MONSTERS 1");
+    SetLine(map->startscript[2], "MSG \"Something stirs in the glade ahead.\" 12");
     return map;
 }
 

@@ -29,9 +29,9 @@ std::unique_ptr<TMapRecord> InnMap() {
     Put(*map, 17, 12, "Gold", "GOLD 5");
     map->defaultx = 10;
     map->defaulty = 14;
-    map->startscript[1] = "MUSIC inn";
-    map->startscript[2] = "TALK \"Welcome to the Boar and Lantern, traveller!\"";
-    map->startscript[3] = "EXTERNAL innkeeper.txt";
+    SetLine(map->startscript[1], "MUSIC inn");
+    SetLine(map->startscript[2], "TALK \"Welcome to the Boar and Lantern, traveller!\"");
+    SetLine(map->startscript[3], "EXTERNAL innkeeper.txt");
     return map;
 }
 

@@ -19,7 +19,7 @@ std::unique_ptr<TMapRecord> NewMap(const std::string& mapname) {
 void Put(TMapRecord& map, int x, int y, const std::string& object, const std::string& data) {
     TMapTile& t = map.tiles[x][y];
     t.tileobject = ObjectNumber(object);
-    t.data = data;
+    SetLine(t.data, data);
 }
 
 void JoinBorder(TMapRecord& map, int x, int y, const std::string& file, int tox, int toy) {
@@ -80,12 +80,16 @@ std::unique_ptr<TMapRecord> MainMap() {
     Put(*map, 11, 11, "Signpost");
     // The gap in the south wall leads into the wood.
     for (int x = 9; x <= 12; ++x) JoinBorder(*map, x, kMapRows, "forest", x, 1);
-    // The inn is the cottage: its door below it, its sign beside.
+    // The inn is the cottage: its door below it, reached along the garden
+    // wall from the archway, and its sign beside it, clear of that way.
     Put(*map, 4, 15, "Door", "SCREEN inn");
-    Put(*map, 6, 15, "Inn Sign");
+    // Oaks fill the corner beyond the door, which only the door would lead from.
+    Put(*map, 2, 15, "Oak Tree");
+    Put(*map, 3, 15, "Oak Tree");
+    Put(*map, 6, 11, "Inn Sign");
     map->defaultx = 10;
     map->defaulty = 12;
-    map->startscript[1] = "MUSIC green";
+    SetLine(map->startscript[1], "MUSIC green");
     return map;
 }
 

@@ -18,7 +18,7 @@ void Monster(TMonster& m, const char* name, const char* picture, int str, int de
     m.minlevel = minlevel;
     m.maxlevel = maxlevel;
     int line = 1;
-    for (const char* text : deathscript) m.commands[line++] = text;
+    for (const char* text : deathscript) SetLine(m.commands[line++], text);
 }
 
 }  // namespace

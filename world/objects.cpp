@@ -130,7 +130,7 @@ std::unique_ptr<WorldObjectTable> BuildObjects() {
         o.underneath = s.underneath;
         o.gold = s.gold;
         o.sign = s.sign;
-        o.objectdata = s.data;
+        SetLine(o.objectdata, s.data);
         o.objectname = s.name;
         o.picturefile = s.picture;
     }

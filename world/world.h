@@ -10,7 +10,9 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/defaults.h"
@@ -46,6 +48,19 @@ using MonsterTable = RangeArray<TMonster, 1, kMonsterKinds>;
 // The whole world object file: the list, then "Untitled World Object" with the
 // default picture in every other slot.
 std::unique_ptr<WorldObjectTable> BuildObjects();
+
+// Stores a script line in a text field of the files. The field holds N
+// characters and the file would keep a longer line cut, which then fails or
+// misleads in the game: the world is not written at all instead.
+template <size_t N>
+void SetLine(ShortString<N>& field, std::string_view line) {
+    if (line.size() > N) {
+        throw std::length_error("the line \"" + std::string(line) + "\" has " +
+                                std::to_string(line.size()) + " characters; its field holds " +
+                                std::to_string(N));
+    }
+    field = line;
+}
 
 // A new map as the map editor starts one: every square object 1 with "NO
 // DATA", the start script empty, no arrival square.

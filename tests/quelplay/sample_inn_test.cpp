@@ -92,16 +92,16 @@ TEST_F(SampleInn, APoorGuestIsTurnedAway) {
 TEST_F(SampleInn, TheGreensDoorLeadsInAndTheInnsDoorBack) {
     players[1].currentmap = "main";
     EnterMap();
-    Answer(5);  // "Nothing, thanks"
-    players[1].posx = 4;
-    players[1].posy = 14;
+    Answer(5);            // "Nothing, thanks"
+    players[1].posx = 5;  // beside the door, east of it
+    players[1].posy = 15;
     DrawPlayer();
     RunScriptLine(mapdata.tiles[4][15].data.View());
     EXPECT_EQ(players[1].currentmap.Get(), "inn");
     RunScriptLine(mapdata.tiles[10][16].data.View());
     EXPECT_EQ(players[1].currentmap.Get(), "main");
-    EXPECT_EQ(players[1].posx, 4);
-    EXPECT_EQ(players[1].posy, 14);
+    EXPECT_EQ(players[1].posx, 5);
+    EXPECT_EQ(players[1].posy, 15);
 }
 
 }  // namespace
