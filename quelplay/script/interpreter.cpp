@@ -145,11 +145,17 @@ constexpr std::array<CommandRoutine, kCommandCount> OwnRoutines() {
 }
 constinit std::array<CommandRoutine, kCommandCount> commandroutines = OwnRoutines();
 
+// Length and first letter first: most rows differ in those.
+bool SameWord(std::string_view word, std::string_view keyword) {
+    return word.size() == keyword.size() && !word.empty() && word[0] == keyword[0] &&
+           word == keyword;
+}
+
 // The row of an upper-case command word, or kCommandCount for none.
 size_t FindRow(std::string_view word) {
     for (size_t i = 0; i < kCommandCount; ++i) {
         const CommandRow& row = kCommandTable[i];
-        if (word == row.keyword || (!row.alias.empty() && word == row.alias)) return i;
+        if (SameWord(word, row.keyword) || SameWord(word, row.alias)) return i;
     }
     return kCommandCount;
 }

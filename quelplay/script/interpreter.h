@@ -30,7 +30,8 @@ void RunScriptLine(std::string_view line);
 
 // Runs SCRIPTS\<name> of the game folder line by line. Reports a missing file
 // and any error inside the file (with its line number) in a message box and
-// returns normally in every case.
+// returns normally; only the action's line bound passes through and ends the
+// whole action.
 void RunScriptFile(const std::string& name);
 
 // Runs every non-empty line of the current map's start-up script in order, as
@@ -60,7 +61,8 @@ void InstallCommandRoutines();
 std::vector<std::string> CommandKeywords();
 
 // Deepest nesting of script files through EXTERNAL; one more is an error of the
-// line that asked for it.
+// line that asked for it, and it ends the whole chain of files: the outermost
+// file reports it once, naming that line, and returns normally.
 inline constexpr int kMaxScriptFileDepth = 32;
 // Deepest nesting of commands inside commands (CASE, a chosen entry, the lines
 // of a script file); one more is an error of the line that asked for it. A

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
-#include <unordered_map>
+#include <vector>
 
 #include "formats/records.h"
 #include "platform/dialogs.h"
@@ -212,34 +212,47 @@ struct VarName {
     size_t index;
 };
 
-// The names, upper case, each with its variable. Built once: a name is looked
-// up for every %NAME% of every line, so the lookup must not walk the lists.
-const std::unordered_map<std::string_view, VarName>& VarNames() {
-    static const auto names = [] {
-        std::unordered_map<std::string_view, VarName> map;
-        for (size_t i = 0; i < std::size(playerkeys); ++i) {
-            map.emplace(playerkeys[i].key, VarName{VarKind::Player, i});
-        }
-        // Keys come before the numbered variables, and so on down: emplace
-        // keeps the first, as the order of the tests did.
-        for (size_t i = 0; i < 10; ++i)
-            map.emplace(numberednames[i], VarName{VarKind::Numbered, i});
-        map.emplace("SUCCESSFULPROMPT", VarName{VarKind::SuccessfulPrompt, 0});
-        map.emplace("WEAPON.STRENGTH", VarName{VarKind::WeaponStrength, 0});
-        map.emplace("WEAPON.NAME", VarName{VarKind::WeaponName, 0});
-        for (size_t i = 0; i < std::size(itemflagkeys); ++i) {
-            map.emplace(itemflagkeys[i].key, VarName{VarKind::ItemFlag, i});
-        }
-        map.emplace("ITEM.DATA", VarName{VarKind::ItemData, 0});
-        map.emplace("ITEM.AMOUNT", VarName{VarKind::ItemAmount, 0});
-        map.emplace("ITEM.NAME", VarName{VarKind::ItemName, 0});
-        return map;
-    }();
-    return names;
-}
-
 // The longest name the lookup or a day variable can match.
 constexpr size_t kLongestName = 32;
+
+// The names, upper case, each with its variable, by their length. Built
+// once: a name is looked up for every %NAME% of every line, so the lookup
+// compares only the few names of its length.
+struct NamedVar {
+    std::string_view name;
+    VarName var;
+};
+using VarNameLists = std::array<std::vector<NamedVar>, kLongestName + 1>;
+
+const VarNameLists& VarNames() {
+    static const VarNameLists lists = [] {
+        VarNameLists built;
+        // Keys come before the numbered variables, and so on down: the first
+        // of a name stays, as in the order of the tests.
+        const auto add = [&built](std::string_view name, VarKind kind, size_t index) {
+            std::vector<NamedVar>& list = built[name.size()];
+            for (const NamedVar& entry : list) {
+                if (entry.name == name) return;
+            }
+            list.push_back({name, VarName{kind, index}});
+        };
+        for (size_t i = 0; i < std::size(playerkeys); ++i) {
+            add(playerkeys[i].key, VarKind::Player, i);
+        }
+        for (size_t i = 0; i < 10; ++i) add(numberednames[i], VarKind::Numbered, i);
+        add("SUCCESSFULPROMPT", VarKind::SuccessfulPrompt, 0);
+        add("WEAPON.STRENGTH", VarKind::WeaponStrength, 0);
+        add("WEAPON.NAME", VarKind::WeaponName, 0);
+        for (size_t i = 0; i < std::size(itemflagkeys); ++i) {
+            add(itemflagkeys[i].key, VarKind::ItemFlag, i);
+        }
+        add("ITEM.DATA", VarKind::ItemData, 0);
+        add("ITEM.AMOUNT", VarKind::ItemAmount, 0);
+        add("ITEM.NAME", VarKind::ItemName, 0);
+        return built;
+    }();
+    return lists;
+}
 
 // Upper-cases name into buffer; false when it is longer than any name that
 // can match.
@@ -253,10 +266,12 @@ bool UpperName(std::string_view name, char (&buffer)[kLongestName], std::string_
     return true;
 }
 
+// upper is at most kLongestName characters long.
 const VarName* FindVarName(std::string_view upper) {
-    const auto& names = VarNames();
-    const auto found = names.find(upper);
-    return found == names.end() ? nullptr : &found->second;
+    for (const NamedVar& entry : VarNames()[upper.size()]) {
+        if (entry.name[0] == upper[0] && entry.name == upper) return &entry.var;
+    }
+    return nullptr;
 }
 
 bool DayVarTrue(std::string_view upper) {

@@ -92,9 +92,9 @@ const HostileCase kCases[] = {
          EXPECT_TRUE(EveryGroundSquareHoldsAMonster());
          EXPECT_EQ(monstergrid[3][3].monstername.Get(), "Rare");
      }},
-    {"FillByTheHundredMillion",
+    {"FillByTheBillion",
      "SCREEN trap",
-     {"FILL Rock 300000000", "MSG filled"},
+     {"FILL Rock 2000000000", "MSG filled"},
      {},
      0,
      [](const std::vector<std::string>& ran) {
