@@ -450,7 +450,7 @@ void SaveHugeHeader(const std::string& path, int compression) {
     put(compression == 1 ? 8 : 24, 2);
     put(compression, 4);
     put(64, 4);
-    put(0, 16);
+    for (int i = 0; i < 4; ++i) put(0, 4);  // resolution and colour counts
     for (int i = 0; i < colours; ++i) put(0x00808080, 4);
     for (int i = 0; i < 31; ++i) put(0x0100 | 0x02, 2);  // run lengths of colour 2
     put(0x0100, 2);                                      // end of the picture
