@@ -1051,6 +1051,12 @@ void LabeledEdit::SetLabelPosition(LabelPosition position) {
 
 bool LabeledEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == label_.data() && event->type() == QEvent::Resize) PlaceLabel();
+    if (watched == label_.data() && event->type() == QEvent::FontChange) {
+        // The caption takes its new size before it is placed again (a hidden
+        // caption hears of its new size only once shown).
+        if (label_->AutoSize()) label_->adjustSize();
+        PlaceLabel();
+    }
     return Edit::eventFilter(watched, event);
 }
 
