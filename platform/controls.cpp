@@ -1050,13 +1050,29 @@ void LabeledEdit::SetLabelPosition(LabelPosition position) {
 }
 
 bool LabeledEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == label_.data() && event->type() == QEvent::Resize) PlaceLabel();
+    // Only these two events reach here from a whole caption; the test of the
+    // event comes first, as a caption being destroyed is no Label any more.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Resize && type != QEvent::FontChange) {
+        return Edit::eventFilter(watched, event);
+    }
+    if (!label_ || watched != static_cast<QObject*>(label_.data())) {
+        return Edit::eventFilter(watched, event);
+    }
+    if (type == QEvent::Resize) PlaceLabel();
+    if (type == QEvent::FontChange) {
+        // The caption takes its new size before it is placed again (a hidden
+        // caption hears of its new size only once shown).
+        if (label_->AutoSize()) label_->adjustSize();
+        PlaceLabel();
+    }
     return Edit::eventFilter(watched, event);
 }
 
 LabeledEdit::~LabeledEdit() {
     // An edit deleted on its own takes its caption with it; when the parent
     // goes, the parent frees the label (before or after the edit).
+    if (label_) label_->removeEventFilter(this);
     delete label_.data();
 }
 

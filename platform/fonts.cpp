@@ -22,6 +22,8 @@ struct FontMatch {
     // the stand-in runs wider than the original at the same size: the windows
     // were laid out for the original's widths.
     double size_per_pixel = 1.0;
+    // A narrower face of the family, where the original's letters are narrow.
+    int stretch = QFont::Unstretched;
 };
 
 // Families of the fonts-dejavu-core, fonts-dejavu-extra and fonts-urw-base35
@@ -33,7 +35,7 @@ constexpr FontMatch kFonts[] = {
     // the room the layouts give them (at full size "Special Attack Additional
     // Attack Points: " and "Current Cursor Position:    X: " run into the
     // edits beside them).
-    {"MS Sans Serif", "DejaVu Sans Condensed", QFont::SansSerif, 0, 0.9},
+    {"MS Sans Serif", "DejaVu Sans", QFont::SansSerif, 0, 0.9, QFont::SemiCondensed},
     {"Terminal", "DejaVu Sans Mono", QFont::Monospace, 0},
     // At full size the statistics panel's captions run into their values
     // ("Armour" ends where its value begins).
@@ -76,6 +78,7 @@ QFont Make(const std::string& name, bool bold, bool italic) {
         font.setFamilies(
             QStringList{QString::fromLatin1(m->family), QStringLiteral("DejaVu Sans")});
         font.setStyleHint(m->hint);
+        font.setStretch(m->stretch);
     } else {
         font.setFamily(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     }

@@ -667,6 +667,62 @@ TEST(Memo, AddedLinesGiveTheTextSetWhole) {
     }
 }
 
+// A caption that sizes itself does so again for a font set after it, and a
+// caption on the left of its box follows it, its middle level with the box's.
+TEST(LabeledEdit, CaptionOnTheLeftFollowsItsFont) {
+    TestForm form;
+    form.show();
+    platform::LabeledEdit edit(&form, "To:", 60, 40, 100, 29);
+    edit.show();
+    edit.SetLabelPosition(platform::LabeledEdit::LabelPosition::Left);
+    platform::Label& label = edit.EditLabel();
+    label.setFont(platform::WindowsFont("Lucida Calligraphy", 24));
+    const QFontMetrics metrics(label.font());
+    EXPECT_GE(label.height(), metrics.ascent() + metrics.descent());
+    EXPECT_GE(label.width(), metrics.horizontalAdvance("To:"));
+    EXPECT_LT(label.geometry().right(), edit.x());
+    EXPECT_NEAR(label.geometry().center().y(), edit.geometry().center().y(), 1);
+    edit.move(80, 100);
+    EXPECT_LT(label.geometry().right(), 80);
+    EXPECT_NEAR(label.geometry().center().y(), edit.geometry().center().y(), 1);
+}
+
+// The caption sits on the frame's top line, not above it.
+TEST(GroupBox, CaptionSitsOnTheTopLine) {
+    TestForm form;
+    platform::GroupBox box(&form, "Properties", 10, 10, 150, 80);
+    const QRect caption = box.CaptionRect();
+    ASSERT_FALSE(caption.isEmpty());
+    EXPECT_EQ(caption.top(), 0);
+    QImage image(box.size(), QImage::Format_RGB32);
+    image.fill(form.Color());
+    box.render(&image);
+    const int line = caption.height() / 2;
+    const int beyond = caption.right() + 10;
+    EXPECT_NE(image.pixelColor(beyond, line), form.Color()) << "the top line";
+    EXPECT_EQ(image.pixelColor(beyond, 1), form.Color()) << "nothing above it";
+    EXPECT_EQ(image.pixelColor(caption.left() + 1, line), form.Color()) << "broken by the caption";
+}
+
+// Text boxes keep a frame in the system's colours on a window of their own
+// colour: a black box on a black window still shows where it is.
+TEST(TextBoxes, KeepAVisibleFrameInAnyColour) {
+    TestForm form;
+    form.SetColor(Qt::black);
+    platform::Edit edit(&form, 0, 0, 100, 21);
+    platform::Memo memo(&form, 0, 30, 100, 50);
+    platform::Label label(&form, "x", 0, 90);
+    for (QWidget* w : std::initializer_list<QWidget*>{&edit, &memo, &label}) {
+        platform::SetBackgroundColor(*w, Qt::black);
+    }
+    for (QWidget* box : std::initializer_list<QWidget*>{&edit, &memo}) {
+        EXPECT_EQ(box->palette().color(QPalette::Base), QColor(Qt::black));
+        EXPECT_EQ(box->palette().color(QPalette::Window),
+                  QApplication::palette().color(QPalette::Window));
+    }
+    EXPECT_EQ(label.palette().color(QPalette::Window), QColor(Qt::black));
+}
+
 // The caption label belongs to the window like every other control: the
 // window frees both whatever order raise() and lower() gave its children.
 TEST(LabeledEdit, TheWindowFreesItAndItsLabelInAnyOrder) {
@@ -713,7 +769,22 @@ TEST(Fonts, EveryWindowsFontMapsToAnInstalledFamily) {
     const QFont font = platform::WindowsFont("Book Antiqua", 16, true, true);
     EXPECT_TRUE(font.bold());
     EXPECT_TRUE(font.italic());
-    EXPECT_EQ(platform::WindowsFontPt("MS Sans Serif", 8).pointSize(), 8);
+    // Points are taken at 96 dots per inch: 8 points are 11 pixels.
+    EXPECT_EQ(platform::WindowsFontPt("MS Sans Serif", 8),
+              platform::WindowsFont("MS Sans Serif", 11));
+}
+
+// MS Sans Serif's letters are narrow: its stand-in is the condensed face of
+// its family, narrower than the plain one at the same size.
+TEST(Fonts, MsSansSerifStandsInCondensed) {
+    const QFont font = platform::WindowsFont("MS Sans Serif", 11);
+    EXPECT_TRUE(QFontInfo(font).styleName().contains("Condensed"))
+        << QFontInfo(font).styleName().toStdString();
+    QFont plain(font);
+    plain.setStretch(QFont::Unstretched);
+    const QString caption = "Special Attack Additional Attack Points: ";
+    EXPECT_LT(QFontMetrics(font).horizontalAdvance(caption),
+              QFontMetrics(plain).horizontalAdvance(caption));
 }
 
 // A stand-in keeps the size asked for unless its lines (ascent and descent)
@@ -723,6 +794,7 @@ struct FontLineCase {
     int pixels;
     bool bold;
     int line;  // the original's line height at that size
+    int most;  // the size the stand-in takes at most: less where it runs wider
 };
 
 class FontLine : public ::testing::TestWithParam<FontLineCase> {};
@@ -730,10 +802,10 @@ class FontLine : public ::testing::TestWithParam<FontLineCase> {};
 TEST_P(FontLine, FitsTheOriginalsLineAndIsAsLargeAsFits) {
     const FontLineCase& c = GetParam();
     QFont font = platform::WindowsFont(c.name, c.pixels, c.bold);
-    ASSERT_LE(font.pixelSize(), c.pixels);
+    ASSERT_LE(font.pixelSize(), c.most);
     const QFontMetrics metrics(font);
     EXPECT_LE(metrics.ascent() + metrics.descent(), c.line) << font.pixelSize() << " px";
-    if (font.pixelSize() < c.pixels) {
+    if (font.pixelSize() < c.most) {
         font.setPixelSize(font.pixelSize() + 1);
         const QFontMetrics larger(font);
         EXPECT_GT(larger.ascent() + larger.descent(), c.line) << "could be larger";
@@ -742,12 +814,12 @@ TEST_P(FontLine, FitsTheOriginalsLineAndIsAsLargeAsFits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Originals, FontLine,
-    ::testing::Values(FontLineCase{"Terminal", 13, true, 12},         // the 8 x 12 cell
-                      FontLineCase{"Terminal", 8, false, 8},          // the 8 x 8 cell
-                      FontLineCase{"MS Sans Serif", 11, false, 13},   // 8 point
-                      FontLineCase{"Book Antiqua", 16, true, 19},     // two lines in 40
-                      FontLineCase{"Century Gothic", 11, false, 14},  // statistics panel
-                      FontLineCase{"Lucida Calligraphy", 16, false, 21}),
+    ::testing::Values(FontLineCase{"Terminal", 13, true, 12, 13},         // the 8 x 12 cell
+                      FontLineCase{"Terminal", 8, false, 8, 8},           // the 8 x 8 cell
+                      FontLineCase{"MS Sans Serif", 11, false, 13, 10},   // 8 point
+                      FontLineCase{"Book Antiqua", 16, true, 19, 16},     // two lines in 40
+                      FontLineCase{"Century Gothic", 11, false, 14, 10},  // statistics panel
+                      FontLineCase{"Lucida Calligraphy", 16, false, 21, 16}),
     [](const ::testing::TestParamInfo<FontLineCase>& info) {
         std::string name = std::string(info.param.name) + std::to_string(info.param.pixels);
         name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

@@ -108,8 +108,10 @@ protected:
         quelcarto::Form1->worldobjectlist->SetItemIndex(n - 1);
     }
     void Press(char key) { quelcarto::Form1->FormKeyPress(key); }
+    // A pixel of the square that the cursor picture leaves see-through (left
+    // of its cross), so a square under the cursor shows its own colour there.
     QColor PixelOf(int x, int y) const {
-        return quelcarto::Form1->Canvas().pixelColor((x - 1) * 30 + 15, (y - 1) * 30 + 15);
+        return quelcarto::Form1->Canvas().pixelColor((x - 1) * 30 + 3, (y - 1) * 30 + 15);
     }
 
     GameFolder folder;
