@@ -1,5 +1,5 @@
 // The loading window: covers the play area with the screen's name and a bar
-// while the screen's squares are drawn.
+// while the screen's squares are drawn. It takes no input and never the focus.
 #pragma once
 
 #include "platform/controls.h"
@@ -16,6 +16,10 @@ public:
 
     // Shows the window and paints it at once, before the drawing starts.
     void ShowLoading();
+
+protected:
+    // The game window gets the keys again once the screen is drawn.
+    void FormHide() override;
 };
 
 extern Tloading* loading;
