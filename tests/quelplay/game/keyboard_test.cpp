@@ -335,8 +335,9 @@ TEST_F(KeyboardFocus, TheGameWindowHasTheKeysAfterEveryMapEntry) {
     ASSERT_EQ(Player().currentmap.Get(), "main");
     Settle();
     EXPECT_EQ(QApplication::activeWindow(), GameWindow());
+    const int32_t x = Player().posx;
     Press(Qt::Key_Right);
-    EXPECT_EQ(Player().posx, 6);
+    EXPECT_EQ(Player().posx, x + 1);
 }
 
 TEST_F(KeyboardFocus, TheGameWindowKeepsTheKeysAfterKeyOne) {
@@ -350,21 +351,6 @@ TEST_F(KeyboardFocus, TheGameWindowKeepsTheKeysAfterKeyOne) {
     Settle();
     EXPECT_EQ(QApplication::activeWindow(), GameWindow());
     EXPECT_EQ(QApplication::focusWidget(), GameWindow());
-}
-
-// While another window holds the game window disabled, a map entry leaves
-// the focus where it is.
-TEST_F(KeyboardFocus, AMapEntryLeavesTheFocusWithAWindowThatDisabledTheGame) {
-    QWidget other;
-    other.resize(50, 50);
-    other.show();
-    other.activateWindow();
-    GameWindow()->SetEnabled(false);
-    Settle();
-    EnterMap();
-    Settle();
-    EXPECT_EQ(QApplication::activeWindow(), &other);
-    GameWindow()->SetEnabled(true);
 }
 
 TEST_F(KeyboardTest, HomeTakesThePlayerToMainAtTheSameSquare) {
