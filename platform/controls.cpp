@@ -72,7 +72,13 @@ Form::~Form() {
 void Form::Show() {
     show();
     raise();
-    activateWindow();
+    if (!TakesNoFocus()) activateWindow();
+}
+
+void Form::SetTakesNoFocus() {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void Form::Hide() {

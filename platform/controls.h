@@ -58,8 +58,14 @@ public:
          WindowPosition position = WindowPosition::CenterScreen);
     ~Form() override;
 
+    // Shows the window in front and gives it the focus, unless it takes none.
     void Show();
     void Hide();
+    // A window that takes no input is shown without being activated and is
+    // never given the keyboard focus, by the program or a window manager.
+    // Set before the window is first shown.
+    void SetTakesNoFocus();
+    bool TakesNoFocus() const { return testAttribute(Qt::WA_ShowWithoutActivating); }
     // Closes the window as its close box would: FormClose runs, the window
     // hides; closing the main window ends the program.
     void Close();

@@ -16,6 +16,7 @@ Tloading::Tloading()
                      platform::WindowPosition::CenterMainForm) {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     SetEnabled(false);
+    SetTakesNoFocus();
     Image1 = new platform::ImageControl(this);
     Image1->setGeometry(0, 0, 314, 230);
     Image1->SetPicture(assets::WindowPicture("loading.jpg"));
@@ -59,4 +60,8 @@ void Tloading::AdvanceTo(int position) {
     loadbar->setUpdatesEnabled(false);
     loadbar->SetPosition(position);
     loadbar->setUpdatesEnabled(true);
+}
+
+void Tloading::FormHide() {
+    if (gamefrm) gamefrm->TakeFocusBack();
 }

@@ -1,5 +1,5 @@
 // The loading window: covers the play area with the screen's name and a bar
-// while the screen's squares are drawn.
+// while the screen's squares are drawn. It takes no input and never the focus.
 #pragma once
 
 #include <QElapsedTimer>
@@ -23,6 +23,10 @@ public:
     // for each column, while a slow one still shows its bar moving.
     void AdvanceTo(int position);
     static constexpr qint64 kBarPaintMs = 40;
+
+protected:
+    // The game window gets the keys again once the screen is drawn.
+    void FormHide() override;
 
 private:
     QElapsedTimer sincepaint_;

@@ -121,6 +121,8 @@ platform::ImageControl* Tcachefrm::SlotImage(int32_t slot) const {
 Tcachefrm::Tcachefrm() : platform::Form("Cache Manager", 281, 430, platform::BorderStyle::Dialog) {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     SetEnabled(false);
+    // It shows what the cache holds; the keys stay with the game window.
+    SetTakesNoFocus();
     setFont(platform::WindowsFont("MS Sans Serif", 11));
     platform::ImageControl** named[] = {&Image1,  &Image2,  &Image3,  &Image4,  &Image5,  &Image6,
                                         &Image7,  &Image8,  &Image9,  &Image10, &Image11, &Image12,

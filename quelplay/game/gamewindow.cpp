@@ -1,5 +1,6 @@
 #include "quelplay/game/gamewindow.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include "assets/windowpictures.h"
@@ -137,6 +138,12 @@ void Tgamefrm::FormShow() {
             UpdateStats();
         });
     });
+}
+
+void Tgamefrm::TakeFocusBack() {
+    if (!isVisible() || !isEnabled() || QApplication::activeModalWidget()) return;
+    activateWindow();
+    setFocus();
 }
 
 void Tgamefrm::FormClose() {

@@ -54,6 +54,11 @@ public:
     platform::Label* s_strength;
     platform::Label* s_defence;
 
+    // Takes the keyboard focus back, as after a window that takes no input
+    // came or went; not while another window holds this one disabled or a
+    // modal box is open.
+    void TakeFocusBack();
+
     void FormShow() override;
     void FormClose() override;
     // Hands every key to the game's key handler (game/keyboard).

@@ -92,8 +92,7 @@ void GameKeyDown(int key) {
                 } else {
                     cachefrm->Show();
                 }
-                GameWindow()->activateWindow();
-                GameWindow()->setFocus();
+                GameWindow()->TakeFocusBack();
                 break;
             }
             case vk::Insert:  // test key: the world objects again

@@ -30,6 +30,8 @@ tools="stat"
 log_name=walk.log
 # shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
+# shellcheck source=player.sh
+source "$(dirname "$0")/player.sh"
 rm -f "$out"/shot-*.png "$out/walk.log"
 
 # --- The game folder, copied, on a virtual X server ---------------------------
@@ -43,76 +45,8 @@ start_window_manager
 start_game
 
 # --- A new player --------------------------------------------------------------
-wait_for "title window" visible_window Quelmarch 447 495
-title=$(visible_window Quelmarch 447 495)
-xdo mousemove --window "$title" 160 232 click 1
-wait_for "sign-in window" visible_window Sign-In 368 136
-signin=$(visible_window Sign-In 368 136)
-xdo windowfocus --sync "$signin"
-xdo type --delay 30 "$player_name"
-xdo key Tab
-xdo type --delay 30 "$player_pass"
-xdo key Return
-wait_for "new-player window" visible_window "New Player" 428 418
-xdo windowfocus --sync "$(visible_window "New Player" 428 418)"
-xdo key Return
-wait_for "game window" visible_window Quelmarch 790 564
-game_window=$(visible_window Quelmarch 790 564)
+sign_in_new_player
 xdo windowfocus --sync "$game_window"
-
-# --- Reading the player's record -------------------------------------------------
-byte_at() {
-    od -An -tu1 -j "$1" -N 1 "$store" | tr -d ' '
-}
-int_at() {
-    od -An -td4 -j "$1" -N 4 "$store" | tr -d ' '
-}
-text_at() {
-    local len
-    len=$(byte_at "$1")
-    dd if="$store" bs=1 skip=$(($1 + 1)) count="$len" status=none
-}
-slot=""
-find_slot() {
-    local s
-    for ((s = 1; s <= 200; s++)); do
-        if [ "$(text_at $((1216 * (s - 1) + 18)))" = "$player_name" ]; then
-            slot=$s
-            return 0
-        fi
-    done
-    return 1
-}
-wait_for "the new player in the store" find_slot
-base=$((1216 * (slot - 1)))
-where() {
-    map=$(text_at "$base")
-    x=$(int_at $((base + 1192)))
-    y=$(int_at $((base + 1196)))
-    experience=$(int_at $((base + 1184)))
-    hitpoints=$(int_at $((base + 72)))
-}
-
-# press KEY: one key to the game window, waited for until the game has handled
-# it, which it ends by saving the store (a new file each time).
-stamp() {
-    stat -c '%i %.9Y' "$store" 2>/dev/null
-}
-press() {
-    local before
-    before=$(stamp)
-    xdo key "$1"
-    store_changed() { [ "$(stamp)" != "$before" ]; }
-    wait_for "the game to handle the key $1" store_changed
-    where
-}
-shots=0
-shot() {
-    shots=$((shots + 1))
-    local name
-    name=$(printf 'shot-%d-%s.png' "$shots" "$1")
-    xwd -root -silent | convert xwd:- "$out/$name" || fail "no screenshot"
-}
 
 # --- The walk --------------------------------------------------------------------
 # The player starts on a random free square of the village. The End key puts

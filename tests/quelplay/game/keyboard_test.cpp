@@ -1,12 +1,16 @@
 // The game window's keys, delivered as the window system delivers them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <memory>
+
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/random.h"
 #include "quelplay/game/combat.h"
 #include "quelplay/game/messagelog.h"
 #include "quelplay/game/squares.h"
+#include "quelplay/loading.h"
 #include "quelplay/picturecache.h"
 #include "quelplay/script/variables.h"
 #include "tests/quelplay/play_fixture.h"
@@ -217,6 +221,136 @@ TEST_F(KeyboardTest, OneShowsAndHidesTheCacheWindowAndTheKeypadOneDoesNot) {
     EXPECT_TRUE(cachefrm->Visible());
     Press(Qt::Key_1);
     EXPECT_FALSE(cachefrm->Visible());
+}
+
+// Keys that act on nothing of their own still pass the guard: a dead player
+// dies again and the record is saved, whatever key he presses.
+struct PlainKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class PlainKeys : public KeyboardTest, public ::testing::WithParamInterface<PlainKeyCase> {};
+
+TEST_P(PlainKeys, ReachTheDeathHandlingAndTheSave) {
+    const PlainKeyCase& c = GetParam();
+    Player().hitpoints = 0;
+    Player().goldinhand = 12;
+    Press(c.key, c.modifiers);
+    EXPECT_EQ(LastMessage(), "You have died today. Push 'Q' to Quit");
+    EXPECT_FALSE(Player().alive);
+    EXPECT_EQ(StoredPlayer().goldinhand, 0);
+    EXPECT_FALSE(StoredPlayer().alive);
+    EXPECT_FALSE(keybusy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PlainKeys,
+    ::testing::Values(PlainKeyCase{"Period", Qt::Key_Period, Qt::NoModifier},
+                      PlainKeyCase{"Comma", Qt::Key_Comma, Qt::NoModifier},
+                      PlainKeyCase{"Question", Qt::Key_Question, Qt::ShiftModifier},
+                      PlainKeyCase{"Quote", Qt::Key_Apostrophe, Qt::NoModifier},
+                      PlainKeyCase{"KeypadPlus", Qt::Key_Plus, Qt::KeypadModifier},
+                      PlainKeyCase{"KeypadMinus", Qt::Key_Minus, Qt::KeypadModifier},
+                      PlainKeyCase{"KeypadTimes", Qt::Key_Asterisk, Qt::KeypadModifier},
+                      PlainKeyCase{"KeypadDivide", Qt::Key_Slash, Qt::KeypadModifier},
+                      PlainKeyCase{"CapsLock", Qt::Key_CapsLock, Qt::NoModifier},
+                      PlainKeyCase{"Pause", Qt::Key_Pause, Qt::NoModifier},
+                      PlainKeyCase{"AccentedLetter", Qt::Key_Eacute, Qt::NoModifier},
+                      PlainKeyCase{"UnknownKey", Qt::Key_unknown, Qt::NoModifier}),
+    [](const auto& info) { return info.param.name; });
+
+// Shift, Ctrl and Alt leave key 1 what it is, whatever character it types.
+struct KeyOneCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class KeyOne : public KeyboardTest, public ::testing::WithParamInterface<KeyOneCase> {};
+
+TEST_P(KeyOne, ShowsAndHidesTheCacheWindow) {
+    const KeyOneCase& c = GetParam();
+    GameWindow()->Show();
+    Press(c.key, c.modifiers);
+    ASSERT_TRUE(cachefrm);
+    EXPECT_TRUE(cachefrm->Visible());
+    Press(c.key, c.modifiers);
+    EXPECT_FALSE(cachefrm->Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyOne,
+                         ::testing::Values(KeyOneCase{"Shift", Qt::Key_Exclam, Qt::ShiftModifier},
+                                           KeyOneCase{"Ctrl", Qt::Key_1, Qt::ControlModifier},
+                                           KeyOneCase{"Alt", Qt::Key_1, Qt::AltModifier},
+                                           KeyOneCase{"CtrlShift", Qt::Key_Exclam,
+                                                      Qt::ControlModifier | Qt::ShiftModifier}),
+                         [](const auto& info) { return info.param.name; });
+
+// A window manager hands the focus to a window as it is mapped; this stand-in
+// hands it to another window whenever the watched one is shown.
+class FocusThief : public QObject {
+public:
+    explicit FocusThief(QWidget* watched) : thief_(std::make_unique<QWidget>()) {
+        thief_->resize(50, 50);
+        thief_->show();
+        watched->installEventFilter(this);
+    }
+    QWidget* Thief() const { return thief_.get(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) thief_->activateWindow();
+        return false;
+    }
+
+private:
+    std::unique_ptr<QWidget> thief_;
+};
+
+class KeyboardFocus : public KeyboardTest {
+protected:
+    void SetUp() override {
+        KeyboardTest::SetUp();
+        GameWindow()->Show();
+        Settle();
+        ASSERT_EQ(QApplication::activeWindow(), GameWindow());
+    }
+    static void Settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+};
+
+TEST_F(KeyboardFocus, TheGameWindowHasTheKeysAfterEveryMapEntry) {
+    EXPECT_TRUE(LoadingWindow()->TakesNoFocus());
+    FocusThief thief(LoadingWindow());
+    SaveMap("second", *NewMap("Second"));
+    Link(mapdata, 6, 5, "second", 3, 3);
+    Press(Qt::Key_Right);  // through the link
+    ASSERT_EQ(Player().currentmap.Get(), "second");
+    Settle();
+    EXPECT_EQ(QApplication::activeWindow(), GameWindow());
+    Press(Qt::Key_Home);
+    ASSERT_EQ(Player().currentmap.Get(), "main");
+    Settle();
+    EXPECT_EQ(QApplication::activeWindow(), GameWindow());
+    const int32_t x = Player().posx;
+    Press(Qt::Key_Right);
+    EXPECT_EQ(Player().posx, x + 1);
+}
+
+TEST_F(KeyboardFocus, TheGameWindowKeepsTheKeysAfterKeyOne) {
+    Press(Qt::Key_1);  // made and shown the first time
+    ASSERT_TRUE(cachefrm->Visible());
+    EXPECT_TRUE(cachefrm->TakesNoFocus());
+    FocusThief thief(cachefrm);
+    Press(Qt::Key_1);
+    Press(Qt::Key_1);
+    ASSERT_TRUE(cachefrm->Visible());
+    Settle();
+    EXPECT_EQ(QApplication::activeWindow(), GameWindow());
+    EXPECT_EQ(QApplication::focusWidget(), GameWindow());
 }
 
 TEST_F(KeyboardTest, HomeTakesThePlayerToMainAtTheSameSquare) {
