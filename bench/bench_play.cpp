@@ -32,6 +32,7 @@
 #include "quelplay/playerstore.h"
 #include "quelplay/script/interpreter.h"
 #include "quelplay/title.h"
+#include "tests/common/sampleplayer.h"
 
 namespace {
 
@@ -68,15 +69,11 @@ void EnterSampleWorld() {
     ClearPlayerStore();
     currentplayer = 1;
     TPlayerRecord& p = players[1];
-    p.name = "Bench";
+    quel::test::MakeSamplePlayer(p, "Bench");
     p.password = "pw";
     p.worldname = "Quelplay";
     p.currentmap = "main";
     p.picture = "male1.bmp";
-    p.alive = true;
-    p.hitpoints = 20;
-    p.maxhitpoints = 20;
-    p.level = 1;
     p.posx = p.lastx = 11;
     p.posy = p.lasty = 12;
     SavePlayerStore();

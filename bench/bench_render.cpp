@@ -25,6 +25,7 @@
 #include "quelplay/game/world.h"
 #include "quelplay/picturecache.h"
 #include "quelplay/playerstore.h"
+#include "tests/common/pictures.h"
 
 namespace {
 
@@ -39,10 +40,8 @@ void MakeWorld() {
     folder = new QTemporaryDir;
     platform::SetProgramFileForTests(folder->path().toStdString() + "/quelplay");
     for (int n = 1; n <= kPictures; ++n) {
-        QImage image(30, 30, QImage::Format_RGB32);
-        image.fill(QColor(n * 30, 100, 200 - n * 20));
-        image.setPixelColor(0, 29, QColor(255, 0, 255));
-        image.save(QString::fromStdString(PicturePath(n)), "BMP");
+        quel::test::WritePicture(PicturePath(n), 30, 30, QColor(n * 30, 100, 200 - n * 20),
+                                 QColor(255, 0, 255));
         worldobjects[n].picturefile = "p" + std::to_string(n) + ".bmp";
         worldobjects[n].passable = 1;
     }

@@ -29,6 +29,7 @@
 #include "quelplay/script/interpreter.h"
 #include "quelplay/script/variables.h"
 #include "quelplay/title.h"
+#include "tests/common/sampleplayer.h"
 
 namespace {
 
@@ -55,13 +56,9 @@ void MakeWorld() {
 
     currentplayer = 1;
     TPlayerRecord& p = players[1];
-    p.name = "Fuzz Tester";
+    quel::test::MakeSamplePlayer(p, "Fuzz Tester");
     p.gender = "F";
-    p.hitpoints = 20;
-    p.maxhitpoints = 20;
     p.goldinhand = 5;
-    p.level = 1;
-    p.alive = 1;
     p.weaponnum = 7;
     p.posx = 3;
     p.posy = 4;

@@ -20,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "quelbeast/monsterwindow.h"
+#include "tests/common/pictures.h"
 
 namespace quel::test {
 
@@ -47,9 +48,7 @@ public:
 
     // A 30 x 30 bitmap of one colour.
     void WritePicture(const std::string& path, const QColor& colour) const {
-        QImage image(30, 30, QImage::Format_RGB32);
-        image.fill(colour);
-        ASSERT_TRUE(image.save(QString::fromStdString(path), "BMP"));
+        quel::test::WritePicture(path, 30, 30, colour);
     }
 
     // mondb.dat of reset slots, changed by edit before it is written.

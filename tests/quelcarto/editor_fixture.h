@@ -21,6 +21,7 @@
 #include "quelcarto/mapfiles.h"
 #include "quelcarto/mapwindow.h"
 #include "quelcarto/startupscript.h"
+#include "tests/common/pictures.h"
 
 namespace quel::test {
 
@@ -29,9 +30,7 @@ inline const QColor kWall(90, 90, 90);
 inline const QColor kHouse(200, 30, 30);
 
 inline void WriteSolidPicture(const std::string& path, int width, int height, QColor fill) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(fill);
-    image.save(QString::fromStdString(path), "BMP");
+    WritePicture(path, width, height, fill);
 }
 
 // Objects: 1 "Grass", 2 "Wall" (stored with a leading separator, in a

@@ -15,6 +15,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "quelforge/objectwindow.h"
+#include "tests/common/pictures.h"
 
 namespace quel::test {
 
@@ -22,10 +23,7 @@ namespace quel::test {
 // see-through colour of a bitmap, is corner.
 inline void WriteBitmap(const std::string& path, int width, int height, QColor fill,
                         QColor corner) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(fill);
-    image.setPixelColor(0, height - 1, corner);
-    ASSERT_TRUE(image.save(QString::fromStdString(path), "BMP")) << path;
+    WritePicture(path, width, height, fill, corner);
 }
 
 // A world object table on the heap, every byte zero.

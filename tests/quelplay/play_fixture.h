@@ -24,6 +24,7 @@
 #include "quelplay/playerstore.h"
 #include "quelplay/script/interpreter.h"
 #include "quelplay/title.h"
+#include "tests/common/sampleplayer.h"
 #include "tests/quelplay/screen_fixture.h"
 
 namespace quel::test {
@@ -58,13 +59,11 @@ protected:
         ClearPlayerStore();
         UsePlayerSlot(1);
         TPlayerRecord& p = Player();
+        quel::test::MakeSamplePlayer(p, "Tester");
         p.password = "pw";
         p.worldname = "w";
         p.currentmap = "main";
         p.picture = "player.bmp";
-        p.alive = true;
-        p.hitpoints = 20;
-        p.maxhitpoints = 20;
         p.strength = 5;
         p.defence = 5;
         p.goldinhand = 30;

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "quelplay/game/world.h"
 #include "quelplay/playerstore.h"
+#include "tests/common/pictures.h"
 
 namespace quel::test {
 
@@ -56,19 +57,6 @@ inline void UsePlayerSlot(int slot = 1) {
     currentplayer = slot;
     players[slot].name = "Tester";
     players[slot].level = 1;
-}
-
-// A picture of width x height in colour fill, whose bottom-left pixel is
-// corner (the transparent colour of a bitmap).
-inline void WritePicture(const std::string& path, int width, int height, QColor fill,
-                         QColor corner) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(fill);
-    image.setPixelColor(0, height - 1, corner);
-    image.save(QString::fromStdString(path), "BMP");
-}
-inline void WritePicture(const std::string& path, int width, int height, QColor fill) {
-    WritePicture(path, width, height, fill, fill);
 }
 
 }  // namespace quel::test

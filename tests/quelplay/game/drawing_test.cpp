@@ -114,7 +114,7 @@ TEST_F(DrawingTest, TransparentObjectLetsTheGroundShowThroughItsCornerColour) {
     tree.fill(kKey);
     for (int i = 10; i < 20; ++i)
         for (int j = 0; j < 30; ++j) tree.setPixelColor(i, j, kTreeColour);
-    tree.save(QString::fromStdString(folder.Sub("tree.bmp")), "BMP");
+    quel::test::SaveBitmap(tree, folder.Sub("tree.bmp"));
     gamefrm->renderimg->Canvas().fill(Qt::black);
     mapdata.tiles[3][4].tileobject = kTree;
     DrawTile(3, 4);
@@ -336,7 +336,7 @@ TEST_F(DrawingTest, MonsterIsDrawnTransparently) {
     QImage rat(30, 30, QImage::Format_RGB32);
     rat.fill(kKey);
     for (int i = 0; i < 30; ++i) rat.setPixelColor(i, 10, QColor(10, 10, 10));
-    rat.save(QString::fromStdString(folder.Sub("rat.bmp")), "BMP");
+    quel::test::SaveBitmap(rat, folder.Sub("rat.bmp"));
     DrawAll();
     monstergrid[3][3].monstername = "Rat";
     monstergrid[3][3].tilefile = "rat.bmp";

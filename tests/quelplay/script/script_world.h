@@ -23,6 +23,7 @@
 #include "quelplay/playerstore.h"
 #include "quelplay/script/interpreter.h"
 #include "quelplay/title.h"
+#include "tests/common/pictures.h"
 
 namespace quel::test {
 
@@ -50,9 +51,7 @@ protected:
         set(kAxe, "Axe", true, 65535);
         set(kHeavy, "Anvil", true, 3);
         SaveWorldObjectFile(game.Sub("Quelplay.wof"), *objects);
-        QImage picture(30, 30, QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        picture.save(QString::fromStdString(game.Sub("player.bmp")), "BMP");
+        WritePicture(game.Sub("player.bmp"), 30, 30, Qt::red);
         WriteMap("main", "The Green", 10, 12, {});
         WriteMap("inn", "The Inn", 5, 6, {});
         CreateGameWindows();

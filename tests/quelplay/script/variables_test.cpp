@@ -13,6 +13,7 @@
 #include "quelplay/game/world.h"
 #include "quelplay/playerstore.h"
 #include "quelplay/script/interpreter.h"
+#include "tests/common/sampleplayer.h"
 
 namespace {
 
@@ -27,13 +28,9 @@ protected:
     void SetUp() override {
         currentplayer = 1;
         TPlayerRecord& p = Me();
-        p.name = "Aldo";
+        quel::test::MakeSamplePlayer(p, "Aldo");
         p.gender = "M";
-        p.hitpoints = 20;
-        p.maxhitpoints = 20;
         p.goldinhand = 5;
-        p.level = 1;
-        p.alive = 1;
         p.weaponnum = 7;
         p.posx = 3;
         p.posy = 4;
