@@ -68,7 +68,7 @@ void EnterSampleWorld() {
     CreateGameWindows();
     ClearPlayerStore();
     currentplayer = 1;
-    TPlayerRecord& p = players[1];
+    formats::TPlayerRecord& p = players[1];
     quel::test::MakeSamplePlayer(p, "Bench");
     p.password = "pw";
     p.worldname = "Quelplay";
@@ -93,7 +93,8 @@ void BM_KeyPressOntoASign(benchmark::State& state) {
 
 void BM_FlushedAtomicWriteOfTheStore(benchmark::State& state) {
     const std::string path = GameFile("DATA/floor.dat");
-    for (auto _ : state) platform::ReplaceFile(path, players.Data(), TPlayerTable::Bytes(), true);
+    for (auto _ : state)
+        platform::ReplaceFile(path, players.Data(), formats::TPlayerTable::Bytes(), true);
 }
 
 void BM_EnterTheGame(benchmark::State& state) {
@@ -117,7 +118,7 @@ void BM_RawReadsAndOneBlit(benchmark::State& state) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(GameFile("tiles"))) {
         files.push_back("tiles/" + entry.path().filename().string());
     }
-    std::vector<char> buffer(kMonsterFileBytes);
+    std::vector<char> buffer(formats::kMonsterFileBytes);
     QImage screen(600, 480, QImage::Format_RGB32);
     screen.fill(Qt::darkGreen);
     QImage& canvas = gamefrm->renderimg->Canvas();

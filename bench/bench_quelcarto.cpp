@@ -35,7 +35,7 @@ void OpenSampleMap() {
 std::vector<std::pair<QPoint, std::string>> PaintedFiles() {
     std::vector<std::pair<QPoint, std::string>> files;
     auto add = [&](int x, int y) {
-        const TMapTile& tile = quelcarto::mapdata.tiles[x][y];
+        const formats::TMapTile& tile = quelcarto::mapdata.tiles[x][y];
         const std::string path = quelcarto::PictureFile(tile.tileobject);
         if (path.empty() || (!tile.data.Empty() && tile.data.View().front() == '!')) return;
         files.emplace_back(QPoint((x - 1) * 30, (y - 1) * 30), path);

@@ -46,29 +46,29 @@ void BM_SavePlayer(benchmark::State& state) {
         players[1].goldinhand = players[1].goldinhand + 1;
         SavePlayer(1);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPlayerStoreBytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(formats::kPlayerStoreBytes));
 }
 
 // The floor of a save: one atomic replace of the same bytes, same flush.
 void BM_SavePlayerFloor(benchmark::State& state) {
     const bool flush = state.range(0) != 0;
     const std::string path = Folder().path + "/DATA/floor.dat";
-    std::vector<char> bytes(kPlayerStoreBytes, 'x');
+    std::vector<char> bytes(formats::kPlayerStoreBytes, 'x');
     for (auto _ : state) {
         bytes[0]++;
         platform::ReplaceFile(path, bytes.data(), bytes.size(), flush);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPlayerStoreBytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(formats::kPlayerStoreBytes));
 }
 
 void WriteMonsterFile() {
     static bool written = false;
     if (written) return;
-    static TMonsterTable table;
+    static formats::TMonsterTable table;
     SaveMonsterFile(Folder().path + "/mondb.dat", table);
     // The game's table is touched once here, so neither the load nor its
     // floor pays for faulting in 12.7 MB of fresh memory on its first turn.
-    std::memset(static_cast<void*>(monsterdb.Data()), 0, TMonsterTable::Bytes());
+    std::memset(static_cast<void*>(monsterdb.Data()), 0, formats::TMonsterTable::Bytes());
     // One load untimed: the first one also fills the folder's name index.
     LoadMonsterFile();
     written = true;
@@ -84,7 +84,7 @@ void BM_LoadMonsterFile(benchmark::State& state) {
         LoadMonsterFile();
         benchmark::DoNotOptimize(monsterdb[1000].hp);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kMonsterFileBytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(formats::kMonsterFileBytes));
 }
 
 // The floor of the load: open, one read of 12,700,000 bytes into the same
@@ -97,17 +97,17 @@ void BM_LoadMonsterFileFloor(benchmark::State& state) {
     for (auto _ : state) {
         int fd = ::open(path.c_str(), O_RDONLY);
         size_t got = 0;
-        while (got < kMonsterFileBytes) {
-            ssize_t n = ::read(fd, table + got, kMonsterFileBytes - got);
+        while (got < formats::kMonsterFileBytes) {
+            ssize_t n = ::read(fd, table + got, formats::kMonsterFileBytes - got);
             if (n <= 0) break;
             got += size_t(n);
         }
         ::close(fd);
-        if (got != kMonsterFileBytes)
+        if (got != formats::kMonsterFileBytes)
             state.SkipWithError("the monster database was not read whole");
         benchmark::DoNotOptimize(monsterdb[1000].hp);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kMonsterFileBytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(formats::kMonsterFileBytes));
 }
 
 }  // namespace

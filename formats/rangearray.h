@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace formats {
+
 template <typename T, int Low, int High>
 struct RangeArray {
     static_assert(Low <= High);
@@ -41,3 +43,5 @@ private:
         return static_cast<size_t>(i - Low);
     }
 };
+
+}  // namespace formats

@@ -18,6 +18,8 @@
 #include "formats/rangearray.h"
 #include "formats/shortstring.h"
 
+namespace formats {
+
 using Bool8 = uint8_t;
 
 #pragma pack(push, 1)
@@ -292,3 +294,5 @@ static_assert(sizeof(TMapRecord) == kMapFileBytes);
 static_assert(sizeof(TMonster) * kMonsterKinds == kMonsterFileBytes);
 
 #undef QUEL_CHECK_FIELD
+
+}  // namespace formats

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace formats {
+
 template <size_t N>
 struct ShortString {
     static_assert(N >= 1 && N <= 255, "the length must fit its byte");
@@ -53,3 +55,5 @@ static_assert(sizeof(ShortString<8>) == 9);
 static_assert(sizeof(ShortString<1>) == 2);
 static_assert(sizeof(ShortString<250>) == 251);
 static_assert(alignof(ShortString<20>) == 1);
+
+}  // namespace formats

@@ -4,6 +4,8 @@
 #include "formats/rangearray.h"
 #include "formats/records.h"
 
+namespace formats {
+
 using TPlayerTable = RangeArray<TPlayerRecord, 1, kPlayerSlots>;
 using TWorldObjectTable = RangeArray<TWorldObject, 1, kWorldObjects>;
 using TMonsterTable = RangeArray<TMonster, 1, kMonsterKinds>;
@@ -14,3 +16,5 @@ static_assert(sizeof(TPlayerTable) == kPlayerStoreBytes);
 static_assert(sizeof(TWorldObjectTable) == kWorldObjectFileBytes);
 static_assert(sizeof(TMonsterTable) == kMonsterFileBytes);
 static_assert(sizeof(TMonsterGrid) == sizeof(TMonster) * kMapColumns * kMapRows);
+
+}  // namespace formats

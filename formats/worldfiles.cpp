@@ -8,6 +8,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace formats {
+
 namespace {
 
 // The existing file that path names whatever its letter case; path itself
@@ -98,3 +100,5 @@ int32_t FindWorldObject(const TWorldObjectTable& table, std::string_view name) {
     }
     return -1;
 }
+
+}  // namespace formats

@@ -12,6 +12,8 @@
 
 #include "formats/tables.h"
 
+namespace formats {
+
 // World object file: up to 79,200 bytes. A short file fills only the records
 // (and the part of a record) it reaches, without an error; bytes beyond the
 // table are not read.
@@ -52,3 +54,5 @@ void SavePlayerStoreFile(const std::string& path, const TPlayerTable& table, boo
 // The number 1..300 of the first object whose objectname equals name when both
 // are upper-cased in the letters a to z only; -1 when none does.
 int32_t FindWorldObject(const TWorldObjectTable& table, std::string_view name);
+
+}  // namespace formats

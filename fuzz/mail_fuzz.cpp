@@ -25,7 +25,7 @@
 namespace {
 
 std::string root;
-TPlayerTable* fixtureplayers = nullptr;
+formats::TPlayerTable* fixtureplayers = nullptr;
 
 void MakeWorld() {
     // Every reading saves the store; on a memory file system that costs
@@ -50,7 +50,7 @@ void MakeWorld() {
     }
     currentplayer = 1;
     SavePlayerStore();
-    fixtureplayers = new TPlayerTable(players);
+    fixtureplayers = new formats::TPlayerTable(players);
 
     // Every wait of the reading ends at the next turn of the event loop.
     auto* answer = new QTimer;

@@ -33,8 +33,8 @@
 
 namespace {
 
-TPlayerRecord fixtureplayer;
-TMapRecord fixturemap;
+formats::TPlayerRecord fixtureplayer;
+formats::TMapRecord fixturemap;
 
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -55,21 +55,22 @@ void MakeWorld() {
     platform::SetProgramFileForTests(root + "/quelplay");
 
     currentplayer = 1;
-    TPlayerRecord& p = players[1];
+    formats::TPlayerRecord& p = players[1];
     quel::test::MakeSamplePlayer(p, "Fuzz Tester");
     p.gender = "F";
     p.goldinhand = 5;
     p.weaponnum = 7;
     p.posx = 3;
     p.posy = 4;
-    for (int i = 1; i <= kWorldObjects; ++i) {
+    for (int i = 1; i <= formats::kWorldObjects; ++i) {
         worldobjects[i].objectname = "Object " + std::to_string(i);
         worldobjects[i].objectdata = formats::kNoData;
         worldobjects[i].amount = i;
         worldobjects[i].passable = i % 2;
     }
-    for (int x = 1; x <= kMapColumns; ++x) {
-        for (int y = 1; y <= kMapRows; ++y) mapdata.tiles[x][y].tileobject = (x * y) % 302 - 1;
+    for (int x = 1; x <= formats::kMapColumns; ++x) {
+        for (int y = 1; y <= formats::kMapRows; ++y)
+            mapdata.tiles[x][y].tileobject = (x * y) % 302 - 1;
     }
     mapdata.startscript[1] = "SET 6 start";
     mapdata.startscript[3] = "EXTERNAL a.txt";

@@ -10,7 +10,7 @@
 
 namespace quelbeast {
 
-TMonsterTable monsterdb;
+formats::TMonsterTable monsterdb;
 bool monsterfileunread = false;
 bool monsterfilerefused = false;
 
@@ -53,7 +53,7 @@ void LoadMonsterFile() {
     // Only a file that is not there at all means a new world.
     if (platform::NameIsAbsent(path) && !platform::ResolveExisting(path)) return;
     try {
-        ::LoadMonsterFile(path, monsterdb);
+        formats::LoadMonsterFile(path, monsterdb);
     } catch (const platform::Error& error) {
         monsterfileunread = true;
         unreadreason = error.what();
@@ -66,25 +66,25 @@ void SaveMonsterFile() {
     // Checked again at every write: the name may have been changed since the
     // start.
     if (monsterfilerefused || !MayUseMonsterFile(path)) RefuseMonsterFile(path);
-    ::SaveMonsterFile(path, monsterdb);
+    formats::SaveMonsterFile(path, monsterdb);
     // The file now holds exactly the table.
     monsterfileunread = false;
 }
 
 void ResetMonsters() {
-    for (TMonster& m : monsterdb) formats::ResetMonster(m);
+    for (formats::TMonster& m : monsterdb) formats::ResetMonster(m);
 }
 
 int32_t FindMonster(const std::string& name) {
     const std::string wanted = platform::UpperCase(name);
-    for (int32_t slot = TMonsterTable::high; slot >= TMonsterTable::low; --slot) {
+    for (int32_t slot = formats::TMonsterTable::high; slot >= formats::TMonsterTable::low; --slot) {
         if (platform::UpperCase(monsterdb[slot].monstername.View()) == wanted) return slot;
     }
     return -1;
 }
 
 int32_t FindFreeMonsterSlot() {
-    for (int32_t slot = TMonsterTable::high; slot >= TMonsterTable::low; --slot) {
+    for (int32_t slot = formats::TMonsterTable::high; slot >= formats::TMonsterTable::low; --slot) {
         if (monsterdb[slot].monstername.Empty()) return slot;
     }
     return -1;

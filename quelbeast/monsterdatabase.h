@@ -11,7 +11,7 @@
 namespace quelbeast {
 
 // The whole database in memory; all zero at start (every slot free).
-extern TMonsterTable monsterdb;  // [1..1000]
+extern formats::TMonsterTable monsterdb;  // [1..1000]
 
 // True while mondb.dat exists but could not be read whole when the editor
 // started: the table then does not hold what the file holds, and the file is

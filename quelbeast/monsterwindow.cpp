@@ -96,7 +96,7 @@ void Tmonedfrm::FormShow() {
 
 void Tmonedfrm::FillNameList() {
     namelist->Clear();
-    for (int32_t slot = TMonsterTable::low; slot <= TMonsterTable::high; ++slot) {
+    for (int32_t slot = formats::TMonsterTable::low; slot <= formats::TMonsterTable::high; ++slot) {
         if (!monsterdb[slot].monstername.Empty()) namelist->Add(monsterdb[slot].monstername.Get());
     }
     namelist->SetItemIndex(-1);
@@ -115,7 +115,7 @@ void Tmonedfrm::ShowTile(const std::string& name) {
 }
 
 void Tmonedfrm::ShowMonster(int32_t slot) {
-    const TMonster& m = monsterdb[slot];
+    const formats::TMonster& m = monsterdb[slot];
     namebox->SetText(m.monstername.Get());
     tilefile->SetText(m.tilefile.Get());
     str->SetText(platform::IntToStr(m.str));
@@ -143,7 +143,7 @@ void Tmonedfrm::ShowMonster(int32_t slot) {
 }
 
 void Tmonedfrm::StoreMonster(int32_t slot) {
-    TMonster& m = monsterdb[slot];
+    formats::TMonster& m = monsterdb[slot];
     m.monstername.Set(namebox->Text());
     m.tilefile.Set(tilefile->Text());
     m.str = platform::StrToInt(str->Text());

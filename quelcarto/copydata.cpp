@@ -37,11 +37,12 @@ Tcopydata::Tcopydata() : platform::Form("Copy Data", 242, 225, platform::BorderS
 
 void Tcopydata::Button1Click() {
     // Before the first map or key the cursor names no square: nothing to copy.
-    if (cursorx < 1 || cursorx > kMapColumns || cursory < 1 || cursory > kMapRows) {
+    if (cursorx < 1 || cursorx > formats::kMapColumns || cursory < 1 ||
+        cursory > formats::kMapRows) {
         Close();
         return;
     }
-    const TMapTile& source = mapdata.tiles[cursorx][cursory];
+    const formats::TMapTile& source = mapdata.tiles[cursorx][cursory];
     int32_t sx = source.x;
     int32_t sy = source.y;
     const std::string sdata = source.data.Get();
@@ -49,12 +50,12 @@ void Tcopydata::Button1Click() {
     const int32_t r1 = platform::StrToInt(frow->Text());
     const int32_t r2 = platform::StrToInt(trow->Text());
     // A range reaching outside the map copies onto the squares inside it only.
-    for (int32_t row = std::max(r1, 1); row <= std::min(r2, int32_t{kMapRows}); ++row) {
+    for (int32_t row = std::max(r1, 1); row <= std::min(r2, int32_t{formats::kMapRows}); ++row) {
         const int32_t c1 = platform::StrToInt(fcol->Text());
         const int32_t c2 = platform::StrToInt(tcol->Text());
-        for (int32_t column = std::max(c1, 1); column <= std::min(c2, int32_t{kMapColumns});
-             ++column) {
-            TMapTile& tile = mapdata.tiles[column][row];
+        for (int32_t column = std::max(c1, 1);
+             column <= std::min(c2, int32_t{formats::kMapColumns}); ++column) {
+            formats::TMapTile& tile = mapdata.tiles[column][row];
             if (incx->Checked()) sx = column;
             if (incy->Checked()) sy = row;
             if (overwrite->Checked()) {

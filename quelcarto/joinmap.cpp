@@ -40,30 +40,30 @@ void Tjoinmap::Button1Click() {
     const std::string r = right->Text();
     const std::string t = top->Text();
     const std::string b = bottom->Text();
-    for (int32_t row = 1; row <= kMapRows; ++row) {
+    for (int32_t row = 1; row <= formats::kMapRows; ++row) {
         if (!l.empty()) {
-            TMapTile& tile = mapdata.tiles[1][row];
-            tile.x = kMapColumns;
+            formats::TMapTile& tile = mapdata.tiles[1][row];
+            tile.x = formats::kMapColumns;
             tile.y = row;
             tile.map = l;
         }
         if (!r.empty()) {
-            TMapTile& tile = mapdata.tiles[kMapColumns][row];
+            formats::TMapTile& tile = mapdata.tiles[formats::kMapColumns][row];
             tile.x = 1;
             tile.y = row;
             tile.map = r;
         }
     }
     // After the sides, so a corner takes the top or bottom link when it is set.
-    for (int32_t column = 1; column <= kMapColumns; ++column) {
+    for (int32_t column = 1; column <= formats::kMapColumns; ++column) {
         if (!t.empty()) {
-            TMapTile& tile = mapdata.tiles[column][1];
+            formats::TMapTile& tile = mapdata.tiles[column][1];
             tile.x = column;
-            tile.y = kMapRows;
+            tile.y = formats::kMapRows;
             tile.map = t;
         }
         if (!b.empty()) {
-            TMapTile& tile = mapdata.tiles[column][kMapRows];
+            formats::TMapTile& tile = mapdata.tiles[column][formats::kMapRows];
             tile.x = column;
             tile.y = 1;
             tile.map = b;

@@ -21,7 +21,7 @@ std::set<std::string> badpictures;
 namespace {
 
 bool InMap(int32_t x, int32_t y) {
-    return x >= 1 && x <= kMapColumns && y >= 1 && y <= kMapRows;
+    return x >= 1 && x <= formats::kMapColumns && y >= 1 && y <= formats::kMapRows;
 }
 
 // Failures waiting to be told, so that no box opens in the middle of a
@@ -43,7 +43,7 @@ void NoteBadPicture(const std::string& path, const std::string& why) {
 }
 
 std::string_view PictureName(int32_t number) {
-    if (number < 1 || number > kWorldObjects) return {};
+    if (number < 1 || number > formats::kWorldObjects) return {};
     return worldobjects[number].picturefile.View();
 }
 
@@ -75,7 +75,7 @@ std::string PictureFile(int32_t number) {
 
 void DrawTile(int32_t x, int32_t y) {
     if (!InMap(x, y)) return;
-    const TMapTile& tile = mapdata.tiles[x][y];
+    const formats::TMapTile& tile = mapdata.tiles[x][y];
     const std::optional<std::string> path = ResolvedPicture(tile.tileobject);
     if (!path) return;
     if (!tile.data.Empty() && tile.data.View().front() == '!') return;
@@ -104,8 +104,8 @@ void DrawMap() {
     struct Done {
         ~Done() { mappictures = nullptr; }
     } done;
-    for (int x = 1; x <= kMapColumns; ++x) {
-        for (int y = 1; y <= kMapRows; ++y) DrawTile(x, y);
+    for (int x = 1; x <= formats::kMapColumns; ++x) {
+        for (int y = 1; y <= formats::kMapRows; ++y) DrawTile(x, y);
     }
     Form1->Edit1->SetText(mapdata.mapname.Get());
 }
@@ -125,7 +125,7 @@ void DrawCursor() {
 
 void ShowTileData() {
     if (InMap(cursorx, cursory)) {
-        const TMapTile& tile = mapdata.tiles[cursorx][cursory];
+        const formats::TMapTile& tile = mapdata.tiles[cursorx][cursory];
         Form1->Edit2->SetText(platform::IntToStr(tile.x));
         Form1->Edit3->SetText(platform::IntToStr(tile.y));
         Form1->Edit4->SetText(tile.map.Get());

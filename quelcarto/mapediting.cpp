@@ -31,10 +31,10 @@ void TForm1::FormKeyPress(char& key) {
         case 'j': joinmap->Show(); break;
         default: break;
     }
-    if (cursorx < 1) cursorx = kMapColumns;
-    if (cursorx > kMapColumns) cursorx = 1;
-    if (cursory < 1) cursory = kMapRows;
-    if (cursory > kMapRows) cursory = 1;
+    if (cursorx < 1) cursorx = formats::kMapColumns;
+    if (cursorx > formats::kMapColumns) cursorx = 1;
+    if (cursory < 1) cursory = formats::kMapRows;
+    if (cursory > formats::kMapRows) cursory = 1;
     DrawCursor();
     ShowTileData();
     // The character is not consumed: the control with the focus gets it too.
@@ -44,7 +44,7 @@ void PlaceObject(int32_t x, int32_t y) {
     const int index = Form1->worldobjectlist->ItemIndex();
     if (index < 0) return;
     const int32_t n = index + 1;
-    if (x >= 1 && x <= kMapColumns && y >= 1 && y <= kMapRows) {
+    if (x >= 1 && x <= formats::kMapColumns && y >= 1 && y <= formats::kMapRows) {
         if (!worldobjects[n].largetile) {
             mapdata.tiles[x][y].tileobject = n;
         } else {
@@ -52,8 +52,8 @@ void PlaceObject(int32_t x, int32_t y) {
             // square outside the map is written.
             const std::string marker =
                 "! REFER TO X=" + platform::IntToStr(x) + " Y=" + platform::IntToStr(y);
-            for (int32_t cx = x; cx <= std::min(x + kBlock - 1, kMapColumns); ++cx) {
-                for (int32_t cy = y; cy <= std::min(y + kBlock - 1, kMapRows); ++cy) {
+            for (int32_t cx = x; cx <= std::min(x + kBlock - 1, formats::kMapColumns); ++cx) {
+                for (int32_t cy = y; cy <= std::min(y + kBlock - 1, formats::kMapRows); ++cy) {
                     mapdata.tiles[cx][cy].data = marker;
                 }
             }
@@ -68,8 +68,8 @@ void PlaceObject(int32_t x, int32_t y) {
 void ScatterObject() {
     const int32_t n = platform::StrToInt(
         platform::InputBox("Integer Entry", "Enter a Number Greater than 0", "5"));
-    for (int32_t x = 1; x <= kMapColumns; ++x) {
-        for (int32_t y = 1; y <= kMapRows; ++y) {
+    for (int32_t x = 1; x <= formats::kMapColumns; ++x) {
+        for (int32_t y = 1; y <= formats::kMapRows; ++y) {
             // All 320 draws are made, whatever is selected, so the pattern
             // depends on the answers alone.
             // The bound N + 1 in 64 bits: for the largest N it is past what a
@@ -103,8 +103,9 @@ namespace {
 
 // The square under the cursor, or nothing while the cursor lies outside the
 // map (before New Map, a load or the first key).
-TMapTile* CursorSquare() {
-    if (cursorx < 1 || cursorx > kMapColumns || cursory < 1 || cursory > kMapRows) {
+formats::TMapTile* CursorSquare() {
+    if (cursorx < 1 || cursorx > formats::kMapColumns || cursory < 1 ||
+        cursory > formats::kMapRows) {
         return nullptr;
     }
     return &mapdata.tiles[cursorx][cursory];
@@ -114,23 +115,23 @@ TMapTile* CursorSquare() {
 
 void TForm1::xenterbtnClick() {
     const int32_t value = platform::StrToInt(Edit2->Text());
-    if (TMapTile* tile = CursorSquare()) tile->x = value;
+    if (formats::TMapTile* tile = CursorSquare()) tile->x = value;
     SetKeyPreview(true);
 }
 
 void TForm1::enterbtnyClick() {
     const int32_t value = platform::StrToInt(Edit3->Text());
-    if (TMapTile* tile = CursorSquare()) tile->y = value;
+    if (formats::TMapTile* tile = CursorSquare()) tile->y = value;
     SetKeyPreview(true);
 }
 
 void TForm1::enterbtnmapClick() {
-    if (TMapTile* tile = CursorSquare()) tile->map = Edit4->Text();
+    if (formats::TMapTile* tile = CursorSquare()) tile->map = Edit4->Text();
     SetKeyPreview(true);
 }
 
 void TForm1::enterbuttondataClick() {
-    if (TMapTile* tile = CursorSquare()) tile->data = Edit5->Text();
+    if (formats::TMapTile* tile = CursorSquare()) tile->data = Edit5->Text();
     SetKeyPreview(true);
 }
 
@@ -157,7 +158,7 @@ void TForm1::Edit5Click() {
 void TForm1::Button3Click() {
     const int32_t tile = mapdata.defaulttile;
     const std::string name =
-        tile >= 1 && tile <= kWorldObjects ? worldobjects[tile].objectname.Get() : "";
+        tile >= 1 && tile <= formats::kWorldObjects ? worldobjects[tile].objectname.Get() : "";
     if (platform::AskYesNo("Default Tile is currently " + name + " replace?", "Question")) {
         mapdata.defaulttile = worldobjectlist->ItemIndex() + 1;
     }

@@ -48,7 +48,7 @@ void SaveMapCommand() {
 void SaveMapFile(const std::string& path) {
     // Replaced as a whole: a failed save leaves the old map file as it was,
     // and a game reading it meanwhile never sees half a map.
-    ::SaveMapFile(path, mapdata);
+    formats::SaveMapFile(path, mapdata);
 }
 
 void LoadMapCommand() {
@@ -68,7 +68,7 @@ void LoadMapCommand() {
 }
 
 void LoadMapFile(const std::string& path) {
-    ::LoadMapFile(path, mapdata);
+    formats::LoadMapFile(path, mapdata);
     platform::Memo* script = editor2frm->script;
     script->Clear();
     std::vector<std::string> lines;
@@ -90,12 +90,12 @@ void LoadWorldObjectCommand() {
 
 void LoadWorldObjectFile(const std::string& path) {
     objectfilename = path;
-    ::LoadWorldObjectFile(path, worldobjects);
+    formats::LoadWorldObjectFile(path, worldobjects);
 }
 
 void FillObjectList() {
     std::vector<std::string> names;
-    for (int i = 1; i <= kWorldObjects; ++i) {
+    for (int i = 1; i <= formats::kWorldObjects; ++i) {
         if (worldobjects[i].objectname == formats::kUntitledObjectName) break;
         names.push_back(worldobjects[i].objectname.Get());
     }

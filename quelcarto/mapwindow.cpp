@@ -28,8 +28,8 @@
 
 namespace quelcarto {
 
-TMapRecord mapdata;
-TWorldObjectTable worldobjects;
+formats::TMapRecord mapdata;
+formats::TWorldObjectTable worldobjects;
 std::string programfolder;
 std::string objectfilename;
 int32_t cursorx = 0;

@@ -15,10 +15,10 @@
 namespace quelcarto {
 
 // The editor's tables and state; all zero at start.
-extern TMapRecord mapdata;
-extern TWorldObjectTable worldobjects;  // [1..300]
-extern std::string programfolder;       // no trailing separator
-extern std::string objectfilename;      // full path of the world object file opened last
+extern formats::TMapRecord mapdata;
+extern formats::TWorldObjectTable worldobjects;  // [1..300]
+extern std::string programfolder;                // no trailing separator
+extern std::string objectfilename;               // full path of the world object file opened last
 extern int32_t cursorx;
 extern int32_t cursory;
 extern int32_t lastcursorx;

@@ -7,7 +7,7 @@
 
 namespace quelforge {
 
-TWorldObjectTable worldobjects{};
+formats::TWorldObjectTable worldobjects{};
 std::string programpath;
 
 std::string GetProgramPath() {
@@ -19,21 +19,21 @@ std::optional<std::string> StripProgramPath(const std::string& path) {
 }
 
 void ClearObjects() {
-    for (TWorldObject& o : worldobjects) formats::ClearWorldObject(o);
+    for (formats::TWorldObject& o : worldobjects) formats::ClearWorldObject(o);
 }
 
-std::optional<std::string> ObjectPicturePath(const TWorldObject& object) {
+std::optional<std::string> ObjectPicturePath(const formats::TWorldObject& object) {
     std::string folder = programpath;
     if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return formats::StoredNameInside(folder, object.picturefile.View());
 }
 
 void SaveWorldObjectFile(const std::string& path) {
-    ::SaveWorldObjectFile(path, worldobjects);
+    formats::SaveWorldObjectFile(path, worldobjects);
 }
 
 void LoadWorldObjectFile(const std::string& path) {
-    ::LoadWorldObjectFile(path, worldobjects);
+    formats::LoadWorldObjectFile(path, worldobjects);
 }
 
 }  // namespace quelforge

@@ -14,7 +14,7 @@
 namespace quelforge {
 
 // The table being edited; one world object file is exactly this table.
-extern TWorldObjectTable worldobjects;
+extern formats::TWorldObjectTable worldobjects;
 // The program folder with its trailing separator, taken at start.
 extern std::string programpath;
 
@@ -28,7 +28,7 @@ std::optional<std::string> StripProgramPath(const std::string& path);
 void ClearObjects();
 // The picture file of an object as a path inside the program folder, or
 // nothing when its name is empty or leads outside it.
-std::optional<std::string> ObjectPicturePath(const TWorldObject& object);
+std::optional<std::string> ObjectPicturePath(const formats::TWorldObject& object);
 // Replaced whole: a failed or short write reports its error and leaves the
 // old file as it was.
 void SaveWorldObjectFile(const std::string& path);

@@ -28,7 +28,7 @@ constexpr int kBoxHeight = 17;
 
 // The current object's picture in Image1; false when it cannot be shown
 // (the picture area is then empty), with the reason in why.
-bool ShowPicture(const TWorldObject& object, std::string& why) {
+bool ShowPicture(const formats::TWorldObject& object, std::string& why) {
     try {
         const std::optional<std::string> path = ObjectPicturePath(object);
         if (!path) {
@@ -50,7 +50,7 @@ void ShowObject() {
     boxesarmed = false;
     f.Edit1->SetText(platform::IntToStr(curobject));
     // Copies: setting the edits below stores their texts back into the object.
-    const TWorldObject o = worldobjects[curobject];
+    const formats::TWorldObject o = worldobjects[curobject];
     f.Image1->transparent = o.transparent != 0;
     // A picture that cannot be shown must not leave the previous object's
     // name, data, amount and flags on screen: everything else is shown first.
@@ -202,14 +202,14 @@ void TForm1::LastBtnClick() {
 }
 
 void TForm1::NextBtnClick() {
-    if (curobject >= kWorldObjects) return;
+    if (curobject >= formats::kWorldObjects) return;
     ++curobject;
     ShowObject();
 }
 
 void TForm1::GotoBtnClick() {
     // A number outside the table goes to its nearest end.
-    curobject = std::clamp<int32_t>(platform::StrToInt(Edit1->Text()), 1, kWorldObjects);
+    curobject = std::clamp<int32_t>(platform::StrToInt(Edit1->Text()), 1, formats::kWorldObjects);
     ShowObject();
 }
 
@@ -272,52 +272,53 @@ void TForm1::AmountEnterBtnClick() {
     worldobjects[curobject].amount = platform::StrToInt(text);
 }
 
-void TForm1::FlagBoxClick(const platform::CheckBox* box, Bool8 TWorldObject::*flag) {
+void TForm1::FlagBoxClick(const platform::CheckBox* box,
+                          formats::Bool8 formats::TWorldObject::*flag) {
     if (!boxesarmed) return;
     worldobjects[curobject].*flag = box->Checked() ? 1 : 0;
 }
 
 void TForm1::PassableBoxClick() {
-    FlagBoxClick(PassableBox, &TWorldObject::passable);
+    FlagBoxClick(PassableBox, &formats::TWorldObject::passable);
 }
 void TForm1::GoldBoxClick() {
-    FlagBoxClick(GoldBox, &TWorldObject::gold);
+    FlagBoxClick(GoldBox, &formats::TWorldObject::gold);
 }
 void TForm1::TrapBoxClick() {
-    FlagBoxClick(TrapBox, &TWorldObject::trap);
+    FlagBoxClick(TrapBox, &formats::TWorldObject::trap);
 }
 void TForm1::LargeTileBoxClick() {
-    FlagBoxClick(LargeTileBox, &TWorldObject::largetile);
+    FlagBoxClick(LargeTileBox, &formats::TWorldObject::largetile);
 }
 void TForm1::UnderneathBoxClick() {
-    FlagBoxClick(UnderneathBox, &TWorldObject::underneath);
+    FlagBoxClick(UnderneathBox, &formats::TWorldObject::underneath);
 }
 void TForm1::LooselifeBoxClick() {
-    FlagBoxClick(LooselifeBox, &TWorldObject::lifelost);
+    FlagBoxClick(LooselifeBox, &formats::TWorldObject::lifelost);
 }
 void TForm1::WarpBoxClick() {
-    FlagBoxClick(WarpBox, &TWorldObject::warp);
+    FlagBoxClick(WarpBox, &formats::TWorldObject::warp);
 }
 void TForm1::LoadScreenboxClick() {
-    FlagBoxClick(LoadScreenbox, &TWorldObject::passableonboat);
+    FlagBoxClick(LoadScreenbox, &formats::TWorldObject::passableonboat);
 }
 void TForm1::SignBoxClick() {
-    FlagBoxClick(SignBox, &TWorldObject::sign);
+    FlagBoxClick(SignBox, &formats::TWorldObject::sign);
 }
 void TForm1::ArmourBoxClick() {
-    FlagBoxClick(ArmourBox, &TWorldObject::armour);
+    FlagBoxClick(ArmourBox, &formats::TWorldObject::armour);
 }
 void TForm1::WeaponBoxClick() {
-    FlagBoxClick(WeaponBox, &TWorldObject::weapon);
+    FlagBoxClick(WeaponBox, &formats::TWorldObject::weapon);
 }
 void TForm1::TransparentBoxClick() {
     if (!boxesarmed) return;
-    FlagBoxClick(TransparentBox, &TWorldObject::transparent);
+    FlagBoxClick(TransparentBox, &formats::TWorldObject::transparent);
     // The picture is shown again with its new transparency.
     ShowObject();
 }
 void TForm1::VisibleBoxClick() {
-    FlagBoxClick(VisibleBox, &TWorldObject::visible);
+    FlagBoxClick(VisibleBox, &formats::TWorldObject::visible);
 }
 
 }  // namespace quelforge

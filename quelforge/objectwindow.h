@@ -105,7 +105,7 @@ protected:
 
 private:
     // An author's click sets the flag to what the box now shows.
-    void FlagBoxClick(const platform::CheckBox* box, Bool8 TWorldObject::*flag);
+    void FlagBoxClick(const platform::CheckBox* box, formats::Bool8 formats::TWorldObject::*flag);
     bool started_ = false;
 };
 

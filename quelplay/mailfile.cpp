@@ -84,8 +84,8 @@ std::optional<PendingLetter> ReadPendingLetter(const std::string& path) {
     const auto [end, error] =
         std::from_chars(length.data(), length.data() + length.size(), letter.length);
     if (error != std::errc() || end != length.data() + length.size()) return std::nullopt;
-    if (!TPlayerTable::InRange(letter.slot) || !TPlayerTable::InRange(letter.sender) ||
-        letter.length < 0) {
+    if (!formats::TPlayerTable::InRange(letter.slot) ||
+        !formats::TPlayerTable::InRange(letter.sender) || letter.length < 0) {
         return std::nullopt;
     }
     letter.lines.assign(lines.begin() + kPendingHead, lines.end());
@@ -100,7 +100,7 @@ bool GoldLeftTheStore(const PendingLetter& letter) {
     // Read only inside the game folder, as the store's own reads are.
     const std::optional<std::string> store = GameFilePath("DATA\\crunch.dat");
     if (!store) throw platform::IoError(platform::IoError::AccessDenied, PlayerStorePath());
-    auto stored = std::make_unique<TPlayerTable>();
+    auto stored = std::make_unique<formats::TPlayerTable>();
     LoadPlayerStoreFile(*store, *stored);
     return (*stored)[letter.sender].goldinhand == letter.after;
 }
@@ -149,8 +149,8 @@ std::string MessageFilePath(int32_t slot) {
 }
 
 bool SentBy(std::string_view fromline, int32_t senderslot) {
-    if (!TPlayerTable::InRange(senderslot)) return false;
-    const TPlayerRecord& sender = players[senderslot];
+    if (!formats::TPlayerTable::InRange(senderslot)) return false;
+    const formats::TPlayerRecord& sender = players[senderslot];
     if (sender.name == kFreeSlotName) return false;
     return fromline == "FROM: " + sender.name.Get();
 }

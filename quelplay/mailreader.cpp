@@ -59,7 +59,7 @@ std::optional<MessageData> ReadData(const std::vector<std::string>& lines, size_
     int32_t unused = 0;
     if (!sender || !gold || !item || !end || *end != "[END]" ||
         !platform::TryStrToInt(*sender, d.sender) || !platform::TryStrToInt(*gold, d.gold) ||
-        !platform::TryStrToInt(*item, unused) || !TPlayerTable::InRange(d.sender)) {
+        !platform::TryStrToInt(*item, unused) || !formats::TPlayerTable::InRange(d.sender)) {
         return std::nullopt;
     }
     d.proposal = *LineAt(lines, data + 4) == "TRUE";
@@ -147,7 +147,7 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
                 if (d->gold > 0) {
                     // Held within the 32-bit range rather than wrapping
                     // round to a debt.
-                    TPlayerRecord& reader = players[p];
+                    formats::TPlayerRecord& reader = players[p];
                     reader.goldinhand = static_cast<int32_t>(std::clamp<int64_t>(
                         int64_t(reader.goldinhand) + d->gold, std::numeric_limits<int32_t>::min(),
                         std::numeric_limits<int32_t>::max()));

@@ -22,7 +22,7 @@ Tplayersfrm::Tplayersfrm()
 void Tplayersfrm::FormShow() {
     // From the store in memory: it is not reloaded for the list.
     ListBox1->Clear();
-    for (int slot = TPlayerTable::low; slot <= TPlayerTable::high; ++slot) {
+    for (int slot = formats::TPlayerTable::low; slot <= formats::TPlayerTable::high; ++slot) {
         if (!(players[slot].name == kFreeSlotName)) ListBox1->Add(players[slot].name.Get());
     }
 }

@@ -12,10 +12,10 @@
 #include "platform/text.h"
 #include "quelplay/game/world.h"
 
-TPlayerTable players;
+formats::TPlayerTable players;
 int32_t currentplayer = 0;
 platform::ChangeStamp playerstoreage;
-TPlayerRecord savebuffer;
+formats::TPlayerRecord savebuffer;
 
 // A key press saves the store, so a save must survive a crash of the machine
 // as well as of the program: the new store is on the disk before it replaces
@@ -154,7 +154,7 @@ std::string PlayerStorePath() {
 }
 
 void ClearPlayerStore() {
-    for (TPlayerRecord& record : players) record.name.Set(kFreeSlotName);
+    for (formats::TPlayerRecord& record : players) record.name.Set(kFreeSlotName);
 }
 
 bool SavePlayerStore() {
@@ -166,7 +166,7 @@ bool RefreshPlayerStore() {
 }
 
 int32_t FindPlayer(std::string_view name) {
-    for (int slot = TPlayerTable::low; slot <= TPlayerTable::high; ++slot) {
+    for (int slot = formats::TPlayerTable::low; slot <= formats::TPlayerTable::high; ++slot) {
         if (players[slot].name == name) return slot;
     }
     return -1;
@@ -175,7 +175,7 @@ int32_t FindPlayer(std::string_view name) {
 namespace {
 // Slot 200 is never handed out: the store admits 199 players.
 int32_t FirstFreeSlot() {
-    for (int slot = 1; slot <= kPlayerSlots - 1; ++slot) {
+    for (int slot = 1; slot <= formats::kPlayerSlots - 1; ++slot) {
         if (players[slot].name == kFreeSlotName) return slot;
     }
     return -1;
@@ -220,11 +220,11 @@ bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view pass
             if (currentplayer == slot) currentplayer = other;
             slot = other;
         }
-        TPlayerRecord& p = players[slot];
+        formats::TPlayerRecord& p = players[slot];
         // A creation that fails on its world or its write must leave no
         // half-made player behind: the next save of any player would write it
         // to the store.
-        const TPlayerRecord before = p;
+        const formats::TPlayerRecord before = p;
         p.name.Set(name);
         p.password.Set(password);
         p.gender.Set(gender);
@@ -280,11 +280,11 @@ bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view pass
         p.lasty = p.posy;
         p.ally = 0;
         p.reserved3 = 0;
-        for (TDayVar& entry : p.samedayvars) {
+        for (formats::TDayVar& entry : p.samedayvars) {
             entry.varname.Clear();
             entry.varvalue = 0;
         }
-        for (TDayVar& entry : p.everydayvars) {
+        for (formats::TDayVar& entry : p.everydayvars) {
             entry.varname.Clear();
             entry.varvalue = 0;
         }

@@ -25,14 +25,14 @@
 #include "quelplay/gamefolder.h"
 
 // players[1..200]: the whole store; an index outside 1..200 throws.
-extern TPlayerTable players;
+extern formats::TPlayerTable players;
 // Slot of the signed-in player: 0 = none, -1 = creation found no free slot.
 extern int32_t currentplayer;
 // The store file's change stamp at this copy's last load or save (fine
 // enough to see every write, unlike a 2-second time stamp).
 extern platform::ChangeStamp playerstoreage;
 // The record SavePlayer holds across a reload.
-extern TPlayerRecord savebuffer;
+extern formats::TPlayerRecord savebuffer;
 
 // The name of a free slot.
 inline constexpr std::string_view kFreeSlotName = "[NONE]";

@@ -40,8 +40,8 @@ void TPlayerRankings::FormShow() {
         rankgrid->SetColWidth(c, kColumns[c].width);
     }
     rankgrid->SetRowCount(1);
-    for (int slot = 1; slot <= kPlayerSlots; ++slot) {
-        const TPlayerRecord& p = players[slot];
+    for (int slot = 1; slot <= formats::kPlayerSlots; ++slot) {
+        const formats::TPlayerRecord& p = players[slot];
         if (p.name == kFreeSlotName) continue;
         const int row = rankgrid->RowCount();
         rankgrid->SetRowCount(row + 1);

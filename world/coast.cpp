@@ -4,15 +4,15 @@ namespace world {
 
 // East of the wood: a beach, the sea, and an island with gold that only a
 // boat reaches. The jetties give the boat; stepping onto sand leaves it.
-std::unique_ptr<TMapRecord> CoastMap() {
+std::unique_ptr<formats::TMapRecord> CoastMap() {
     auto map = NewMap("The Salt Coast");
     map->defaulttile = ObjectNumber("Sand");
-    for (int x = 1; x <= kMapColumns; ++x) {
-        for (int y = 1; y <= kMapRows; ++y) Put(*map, x, y, x <= 7 ? "Sand" : "Water");
+    for (int x = 1; x <= formats::kMapColumns; ++x) {
+        for (int y = 1; y <= formats::kMapRows; ++y) Put(*map, x, y, x <= 7 ? "Sand" : "Water");
     }
     for (int x = 1; x <= 7; ++x) {
         Put(*map, x, 1, "Stone Wall");
-        Put(*map, x, kMapRows, "Stone Wall");
+        Put(*map, x, formats::kMapRows, "Stone Wall");
     }
     for (int y = 2; y <= 15; ++y) {
         if (y < 7 || y > 9) Put(*map, 1, y, "Oak Tree");
@@ -26,7 +26,7 @@ std::unique_ptr<TMapRecord> CoastMap() {
     Put(*map, 15, 6, "Oak Tree");
     Put(*map, 4, 5, "Signpost", "MSG \"Take the boat at the jetty to the isle.\" 14");
 
-    for (int y = 7; y <= 9; ++y) JoinBorder(*map, 1, y, "forest", kMapColumns, y);
+    for (int y = 7; y <= 9; ++y) JoinBorder(*map, 1, y, "forest", formats::kMapColumns, y);
 
     SetLine(map->startscript[1], "MSG \"The salt wind blows off the sea.\" 11");
     return map;

@@ -4,7 +4,7 @@ namespace world {
 
 namespace {
 
-void Floor(TMapRecord& map, int x1, int y1, int x2, int y2) {
+void Floor(formats::TMapRecord& map, int x1, int y1, int x2, int y2) {
     for (int x = x1; x <= x2; ++x) {
         for (int y = y1; y <= y2; ++y) Put(map, x, y, "Forest Floor");
     }
@@ -15,10 +15,10 @@ void Floor(TMapRecord& map, int x1, int y1, int x2, int y2) {
 // South of the village: paths between the trees, and one grass glade. The
 // glade is the screen's only ground square, so the monster that the start
 // script places always waits there, across the path from the village.
-std::unique_ptr<TMapRecord> ForestMap() {
+std::unique_ptr<formats::TMapRecord> ForestMap() {
     auto map = NewMap("The Whispering Wood");
-    for (int x = 1; x <= kMapColumns; ++x) {
-        for (int y = 1; y <= kMapRows; ++y) Put(*map, x, y, "Oak Tree");
+    for (int x = 1; x <= formats::kMapColumns; ++x) {
+        for (int y = 1; y <= formats::kMapRows; ++y) Put(*map, x, y, "Oak Tree");
     }
     Floor(*map, 8, 1, 13, 4);   // the way in from the village
     Put(*map, 10, 5, "Grass");  // the glade
@@ -30,8 +30,8 @@ std::unique_ptr<TMapRecord> ForestMap() {
     Put(*map, 4, 13, "Gold");
     Put(*map, 9, 12, "Signpost", "MSG \"East: the coast. North: the village.\" 14");
 
-    for (int x = 9; x <= 12; ++x) JoinBorder(*map, x, 1, "main", x, kMapRows);
-    for (int y = 7; y <= 9; ++y) JoinBorder(*map, kMapColumns, y, "coast", 1, y);
+    for (int x = 9; x <= 12; ++x) JoinBorder(*map, x, 1, "main", x, formats::kMapRows);
+    for (int y = 7; y <= 9; ++y) JoinBorder(*map, formats::kMapColumns, y, "coast", 1, y);
 
     SetLine(map->startscript[1], "MONSTERS 1");
     SetLine(map->startscript[2], "MSG \"Something stirs in the glade ahead.\" 12");

@@ -5,26 +5,26 @@
 
 namespace world {
 
-std::unique_ptr<TMapRecord> InnMap() {
+std::unique_ptr<formats::TMapRecord> InnMap() {
     auto map = NewMap("The Boar and Lantern");
-    for (int x = 1; x <= kMapColumns; ++x) {
-        for (int y = 1; y <= kMapRows; ++y) Put(*map, x, y, "Floor");
+    for (int x = 1; x <= formats::kMapColumns; ++x) {
+        for (int y = 1; y <= formats::kMapRows; ++y) Put(*map, x, y, "Floor");
     }
     map->defaulttile = ObjectNumber("Floor");
-    for (int x = 1; x <= kMapColumns; ++x) {
+    for (int x = 1; x <= formats::kMapColumns; ++x) {
         Put(*map, x, 1, "Stone Wall");
-        Put(*map, x, kMapRows, "Stone Wall");
+        Put(*map, x, formats::kMapRows, "Stone Wall");
     }
-    for (int y = 1; y <= kMapRows; ++y) {
+    for (int y = 1; y <= formats::kMapRows; ++y) {
         Put(*map, 1, y, "Stone Wall");
-        Put(*map, kMapColumns, y, "Stone Wall");
+        Put(*map, formats::kMapColumns, y, "Stone Wall");
     }
     // The keeper stands behind his counter; bumping into it calls him.
     for (int x = 5; x <= 15; ++x) Put(*map, x, 4, "Counter");
     // The front door leads back to where the guest came in, the back door
     // out to the east side of the green.
-    Put(*map, 10, kMapRows, "Door", "RETURN");
-    Put(*map, kMapColumns, 8, "Door", "ENTERMAP main 19 8");
+    Put(*map, 10, formats::kMapRows, "Door", "RETURN");
+    Put(*map, formats::kMapColumns, 8, "Door", "ENTERMAP main 19 8");
     Put(*map, 3, 13, "Inn Sign");
     Put(*map, 17, 12, "Gold", "GOLD 5");
     map->defaultx = 10;

@@ -7,23 +7,24 @@
 
 namespace world {
 
-std::unique_ptr<TMapRecord> NewMap(const std::string& mapname) {
-    auto map = std::make_unique<TMapRecord>();
-    std::memset(static_cast<void*>(map.get()), 0, sizeof(TMapRecord));
+std::unique_ptr<formats::TMapRecord> NewMap(const std::string& mapname) {
+    auto map = std::make_unique<formats::TMapRecord>();
+    std::memset(static_cast<void*>(map.get()), 0, sizeof(formats::TMapRecord));
     formats::ClearMap(*map);
     map->objectfile = "Quelplay.wof";
     map->mapname = mapname;
     return map;
 }
 
-void Put(TMapRecord& map, int x, int y, const std::string& object, const std::string& data) {
-    TMapTile& t = map.tiles[x][y];
+void Put(formats::TMapRecord& map, int x, int y, const std::string& object,
+         const std::string& data) {
+    formats::TMapTile& t = map.tiles[x][y];
     t.tileobject = ObjectNumber(object);
     SetLine(t.data, data);
 }
 
-void JoinBorder(TMapRecord& map, int x, int y, const std::string& file, int tox, int toy) {
-    TMapTile& t = map.tiles[x][y];
+void JoinBorder(formats::TMapRecord& map, int x, int y, const std::string& file, int tox, int toy) {
+    formats::TMapTile& t = map.tiles[x][y];
     t.map = file;
     t.x = tox;
     t.y = toy;
@@ -34,10 +35,10 @@ namespace {
 // Marks the squares that a large object at (x, y) covers as the map editor
 // does, so the editor shows the object whole instead of painting the covered
 // squares over it. The anchor keeps its own data.
-void CoverBlock(TMapRecord& map, int x, int y) {
+void CoverBlock(formats::TMapRecord& map, int x, int y) {
     const std::string marker = "! REFER TO X=" + std::to_string(x) + " Y=" + std::to_string(y);
-    for (int cx = x; cx <= x + 3 && cx <= kMapColumns; ++cx) {
-        for (int cy = y; cy <= y + 3 && cy <= kMapRows; ++cy) {
+    for (int cx = x; cx <= x + 3 && cx <= formats::kMapColumns; ++cx) {
+        for (int cy = y; cy <= y + 3 && cy <= formats::kMapRows; ++cy) {
             if (cx != x || cy != y) map.tiles[cx][cy].data = marker;
         }
     }
@@ -45,15 +46,15 @@ void CoverBlock(TMapRecord& map, int x, int y) {
 
 // The first screen every new player enters: a walled green with a pond, and a
 // gap in the south wall.
-std::unique_ptr<TMapRecord> MainMap() {
+std::unique_ptr<formats::TMapRecord> MainMap() {
     auto map = NewMap("The Village Green");
-    for (int x = 1; x <= kMapColumns; ++x) {
+    for (int x = 1; x <= formats::kMapColumns; ++x) {
         Put(*map, x, 1, "Stone Wall");
-        if (x < 9 || x > 12) Put(*map, x, kMapRows, "Stone Wall");
+        if (x < 9 || x > 12) Put(*map, x, formats::kMapRows, "Stone Wall");
     }
-    for (int y = 1; y <= kMapRows; ++y) {
+    for (int y = 1; y <= formats::kMapRows; ++y) {
         Put(*map, 1, y, "Stone Wall");
-        Put(*map, kMapColumns, y, "Stone Wall");
+        Put(*map, formats::kMapColumns, y, "Stone Wall");
     }
     // A pond in the north-east.
     for (int x = 13; x <= 17; ++x) {
@@ -79,7 +80,7 @@ std::unique_ptr<TMapRecord> MainMap() {
     Put(*map, 9, 13, "Gold");
     Put(*map, 11, 11, "Signpost");
     // The gap in the south wall leads into the wood.
-    for (int x = 9; x <= 12; ++x) JoinBorder(*map, x, kMapRows, "forest", x, 1);
+    for (int x = 9; x <= 12; ++x) JoinBorder(*map, x, formats::kMapRows, "forest", x, 1);
     // The inn is the cottage: its door below it, reached along the garden
     // wall from the archway, and its sign beside it, clear of that way.
     Put(*map, 4, 15, "Door", "SCREEN inn");

@@ -8,8 +8,8 @@ namespace world {
 
 namespace {
 
-void Monster(TMonster& m, const char* name, const char* picture, int str, int defence, int hp,
-             int minlevel, int maxlevel, std::initializer_list<const char*> deathscript) {
+void Monster(formats::TMonster& m, const char* name, const char* picture, int str, int defence,
+             int hp, int minlevel, int maxlevel, std::initializer_list<const char*> deathscript) {
     m.monstername = name;
     m.tilefile = picture;
     m.str = str;
@@ -26,7 +26,7 @@ void Monster(TMonster& m, const char* name, const char* picture, int str, int de
 std::unique_ptr<MonsterTable> BuildMonsters() {
     auto table = std::make_unique<MonsterTable>();
     std::memset(static_cast<void*>(table->Data()), 0, MonsterTable::Bytes());
-    for (TMonster& m : *table) formats::ResetMonster(m);
+    for (formats::TMonster& m : *table) formats::ResetMonster(m);
     // Killing gives nothing by itself: each monster's death script hands out
     // the experience and the gold, and tells the news.
     Monster((*table)[1], "Giant Rat", "rat.bmp", 2, 1, 4, 1, 3,

@@ -113,8 +113,8 @@ std::unique_ptr<WorldObjectTable> BuildObjects() {
     auto table = std::make_unique<WorldObjectTable>();
     std::memset(static_cast<void*>(table->Data()), 0, WorldObjectTable::Bytes());
     const auto& objects = Objects();
-    for (int i = 1; i <= kWorldObjects; ++i) {
-        TWorldObject& o = (*table)[i];
+    for (int i = 1; i <= formats::kWorldObjects; ++i) {
+        formats::TWorldObject& o = (*table)[i];
         if (size_t(i) > objects.size()) {
             formats::ClearWorldObject(o);
             continue;

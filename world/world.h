@@ -42,8 +42,8 @@ const std::vector<ObjectSpec>& Objects();
 // The number of the object of that name in Objects(); throws when missing.
 int ObjectNumber(const std::string& name);
 
-using WorldObjectTable = RangeArray<TWorldObject, 1, kWorldObjects>;
-using MonsterTable = RangeArray<TMonster, 1, kMonsterKinds>;
+using WorldObjectTable = formats::RangeArray<formats::TWorldObject, 1, formats::kWorldObjects>;
+using MonsterTable = formats::RangeArray<formats::TMonster, 1, formats::kMonsterKinds>;
 
 // The whole world object file: the list, then "Untitled World Object" with the
 // default picture in every other slot.
@@ -53,7 +53,7 @@ std::unique_ptr<WorldObjectTable> BuildObjects();
 // characters and the file would keep a longer line cut, which then fails or
 // misleads in the game: the world is not written at all instead.
 template <size_t N>
-void SetLine(ShortString<N>& field, std::string_view line) {
+void SetLine(formats::ShortString<N>& field, std::string_view line) {
     if (line.size() > N) {
         throw std::length_error("the line \"" + std::string(line) + "\" has " +
                                 std::to_string(line.size()) + " characters; its field holds " +
@@ -64,25 +64,25 @@ void SetLine(ShortString<N>& field, std::string_view line) {
 
 // A new map as the map editor starts one: every square object 1 with "NO
 // DATA", the start script empty, no arrival square.
-std::unique_ptr<TMapRecord> NewMap(const std::string& mapname);
+std::unique_ptr<formats::TMapRecord> NewMap(const std::string& mapname);
 // Sets one square (column 1..20, row 1..16) to an object by name.
-void Put(TMapRecord& map, int x, int y, const std::string& object,
+void Put(formats::TMapRecord& map, int x, int y, const std::string& object,
          const std::string& data = std::string(formats::kNoData));
 
 // Makes the border square (x, y) lead to square (tox, toy) of the map named
 // file: a player pushing outward from it arrives there.
-void JoinBorder(TMapRecord& map, int x, int y, const std::string& file, int tox, int toy);
+void JoinBorder(formats::TMapRecord& map, int x, int y, const std::string& file, int tox, int toy);
 
-std::unique_ptr<TMapRecord> ForestMap();
-std::unique_ptr<TMapRecord> CoastMap();
+std::unique_ptr<formats::TMapRecord> ForestMap();
+std::unique_ptr<formats::TMapRecord> CoastMap();
 
 struct MapSpec {
     const char* file;  // base name, at most 8 characters: "<file>.QVX"
-    std::function<std::unique_ptr<TMapRecord>()> build;
+    std::function<std::unique_ptr<formats::TMapRecord>()> build;
 };
 const std::vector<MapSpec>& Maps();
 // The inn, entered from the green.
-std::unique_ptr<TMapRecord> InnMap();
+std::unique_ptr<formats::TMapRecord> InnMap();
 
 // Script files of SCRIPTS\, CR LF line ends included.
 struct ScriptFile {

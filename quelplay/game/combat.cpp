@@ -49,8 +49,8 @@ void Taunt(int32_t x, int32_t y) {
 // on the very square.
 void Kill(int32_t x, int32_t y, const std::string& monstername) {
     ShowMessageLine(ColourOf(13), "You killed the " + monstername);
-    TMonster& m = monstergrid[x][y];
-    const auto lines = std::make_unique<decltype(TMonster::commands)>(m.commands);
+    formats::TMonster& m = monstergrid[x][y];
+    const auto lines = std::make_unique<decltype(formats::TMonster::commands)>(m.commands);
     m.monstername.Clear();
     for (const auto& line : *lines) RunScriptLine(line.View());
     DrawTile(x, y);
@@ -60,7 +60,7 @@ void Kill(int32_t x, int32_t y, const std::string& monstername) {
 
 void Attack(int32_t dx, int32_t dy) {
     attackmode = false;
-    TPlayerRecord& p = players[currentplayer];
+    formats::TPlayerRecord& p = players[currentplayer];
     const int32_t x =
         int32_t(std::clamp<int64_t>(int64_t(p.posx) + dx, std::numeric_limits<int32_t>::min(),
                                     std::numeric_limits<int32_t>::max()));
@@ -71,7 +71,7 @@ void Attack(int32_t dx, int32_t dy) {
         Taunt(x, y);
         return;
     }
-    TMonster& m = monstergrid[x][y];
+    formats::TMonster& m = monstergrid[x][y];
     const std::string monstername = m.monstername.Get();
     using platform::IntToStr;
 
@@ -106,7 +106,7 @@ void Attack(int32_t dx, int32_t dy) {
 
 void Die() {
     GameWindow()->diedimg->show();
-    TPlayerRecord& p = players[currentplayer];
+    formats::TPlayerRecord& p = players[currentplayer];
     p.goldinhand = 0;
     p.alive = false;
     ShowMessageLine(ColourOf(12), "You have died today. Push 'Q' to Quit");

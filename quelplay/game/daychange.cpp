@@ -44,12 +44,12 @@ bool NewDay() {
     return platform::DateToStr(platform::Today()) != platform::DateToStr(DosDate(age));
 }
 
-void NewDayForPlayer(TPlayerRecord& p) {
+void NewDayForPlayer(formats::TPlayerRecord& p) {
     p.newday = 1;
     if (p.alive == 0) {
         p.hitpoints = int32_t(p.maxhitpoints);
         p.alive = 1;
-        for (TDayVar& v : p.samedayvars) v.varvalue = 0;
+        for (formats::TDayVar& v : p.samedayvars) v.varvalue = 0;
     }
 }
 
@@ -77,7 +77,7 @@ void DayChange() {
         // leaves the news as it was, and the next start tries again. A stale
         // table is never written over the store.
         if (RefreshPlayerStore()) {
-            for (TPlayerRecord& p : players) NewDayForPlayer(p);
+            for (formats::TPlayerRecord& p : players) NewDayForPlayer(p);
             started = SavePlayerStore();
             // The reset in memory was not saved: the next refresh reads the
             // store again instead of trusting it.

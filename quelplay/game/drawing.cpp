@@ -85,10 +85,10 @@ platform::ImageControl* Take(const std::string& path) {
 
 void DrawTileFollowing(DrawingPass& pass, int32_t x, int32_t y, int32_t referrals) {
     if (!InGrid(x, y)) return;
-    TMapTile& tile = mapdata.tiles[x][y];
+    formats::TMapTile& tile = mapdata.tiles[x][y];
     const int32_t number = tile.tileobject;
     if (number < 1 || number > 300) return;  // no such object: the square keeps its pixels
-    const TWorldObject& o = worldobjects[number];
+    const formats::TWorldObject& o = worldobjects[number];
     // Both paths stay valid here: nothing below changes the remembered paths.
     const std::string& path = pass.PicturePath(number);
     if (!pass.PictureFileExists(path)) return;
@@ -110,7 +110,7 @@ void DrawTileFollowing(DrawingPass& pass, int32_t x, int32_t y, int32_t referral
             for (int32_t cy = y; cy <= lastcy; ++cy) {
                 if (cx == x && cy == y) continue;
                 DrawOnSquare(cx, cy, ground, ground->transparent);
-                TMapTile& covered = mapdata.tiles[cx][cy];
+                formats::TMapTile& covered = mapdata.tiles[cx][cy];
                 covered.data = "LARGE";
                 covered.x = x;
                 covered.y = y;
@@ -165,7 +165,7 @@ void DrawTile(int32_t x, int32_t y) {
 }
 
 void EnterMap() {
-    TPlayerRecord& p = players[currentplayer];
+    formats::TPlayerRecord& p = players[currentplayer];
     LoadMapNamed(p.currentmap.Get() + ".QVX");
     GameWindow()->playerimg->LoadFromFile(GameFileOrMissing(p.picture.Get()));
     RenderScreen();
@@ -204,7 +204,7 @@ void RenderScreen() {
 }
 
 void DrawPlayer() {
-    TPlayerRecord& p = players[currentplayer];
+    formats::TPlayerRecord& p = players[currentplayer];
     if (p.posx == -1 || p.posy == -1) {
         int32_t x, y;
         RandomFreeTile(x, y);
@@ -219,7 +219,7 @@ void DrawPlayer() {
     // A position outside the grid (set by a script) is kept but not drawn; the
     // next move brings the player back onto the screen.
     if (InGrid(x, y)) {
-        const TMapTile& tile = mapdata.tiles[x][y];
+        const formats::TMapTile& tile = mapdata.tiles[x][y];
         if (ObjectOfSquare(x, y).underneath) {
             DrawTile(x, y);
         } else if (tile.data == "LARGE" && ObjectOfSquare(tile.x, tile.y).underneath) {
@@ -236,7 +236,7 @@ void DrawPlayer() {
 }
 
 void UpdateStats() {
-    const TPlayerRecord& p = players[currentplayer];
+    const formats::TPlayerRecord& p = players[currentplayer];
     Tgamefrm* form = GameWindow();
     using platform::IntToStr;
     form->s_name->SetCaption(p.name.Get());

@@ -41,7 +41,7 @@ void MoveOrAttack(int32_t dx, int32_t dy) {
 
 // Loads the player's own world object file again; a name that would lead
 // out of the game folder counts as a missing file.
-void ReloadWorldObjects(const TPlayerRecord& p) {
+void ReloadWorldObjects(const formats::TPlayerRecord& p) {
     const std::string name = p.worldname.Get() + ".wof";
     if (!platform::StaysInside(name)) {
         throw platform::IoError(platform::IoError::FileNotFound, name);
@@ -57,7 +57,7 @@ void GameKeyDown(int key) {
     if (key == vk::Return) waitingforkey = false;
     if (keybusy) return;
     const KeyGuard guard;
-    TPlayerRecord& p = players[currentplayer];
+    formats::TPlayerRecord& p = players[currentplayer];
 
     if (key == vk::Back) {
         p.alive = true;

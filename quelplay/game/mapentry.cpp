@@ -14,8 +14,8 @@ bool lastmaploadfailed = false;
 namespace {
 
 void PutPlayerBack() {
-    if (!TPlayerTable::InRange(currentplayer)) return;
-    TPlayerRecord& player = players[currentplayer];
+    if (!formats::TPlayerTable::InRange(currentplayer)) return;
+    formats::TPlayerRecord& player = players[currentplayer];
     player.posx = player.lastx;
     player.posy = player.lasty;
 }
@@ -33,7 +33,7 @@ void LoadMapNamed(const std::string& name) {
 
 void LoadMapFound(const std::string& path, const std::optional<std::string>& found) {
     for (auto& column : monstergrid) {
-        for (TMonster& monster : column) monster.monstername.Clear();
+        for (formats::TMonster& monster : column) monster.monstername.Clear();
     }
     attackmode = false;
     lastmaploadfailed = true;

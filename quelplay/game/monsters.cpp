@@ -12,7 +12,7 @@
 
 namespace {
 
-bool KindFits(const TMonster& kind, int32_t level) {
+bool KindFits(const formats::TMonster& kind, int32_t level) {
     return !kind.monstername.Empty() && kind.minlevel <= level && level <= kind.maxlevel;
 }
 

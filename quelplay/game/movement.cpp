@@ -23,12 +23,12 @@ bool IsBorder(int32_t x, int32_t y) {
 
 // Squares covered by a large object, and squares that refer to another one,
 // act through their anchor.
-bool ActsThroughAnchor(const TMapTile& tile) {
+bool ActsThroughAnchor(const formats::TMapTile& tile) {
     return tile.data == "LARGE" || tile.data == "REFERTO";
 }
 
 void FollowLink(int32_t x, int32_t y) {
-    TPlayerRecord& p = players[currentplayer];
+    formats::TPlayerRecord& p = players[currentplayer];
     std::string linkmap;
     int32_t linkx, linky;
     GetLink(x, y, linkmap, linkx, linky);
@@ -69,18 +69,18 @@ void StepOn(int32_t x, int32_t y) {
 }
 
 void MovePlayer(int32_t dx, int32_t dy) {
-    TPlayerRecord& p = players[currentplayer];
+    formats::TPlayerRecord& p = players[currentplayer];
     p.posx = int32_t(std::clamp<int64_t>(int64_t(p.posx) + dx, 1, kGridColumns));
     p.posy = int32_t(std::clamp<int64_t>(int64_t(p.posy) + dy, 1, kGridRows));
 
     int32_t testx, testy;
     if (ActsThroughAnchor(mapdata.tiles[p.posx][p.posy])) {
-        const TMapTile& covered = mapdata.tiles[p.posx][p.posy];
+        const formats::TMapTile& covered = mapdata.tiles[p.posx][p.posy];
         StepOn(covered.x, covered.y);
         // Read again as position and map now stand. A script may have put the
         // player off the screen, where there is no square and so no anchor.
         if (InGrid(p.posx, p.posy)) {
-            const TMapTile& now = mapdata.tiles[p.posx][p.posy];
+            const formats::TMapTile& now = mapdata.tiles[p.posx][p.posy];
             testx = now.x;
             testy = now.y;
         } else {

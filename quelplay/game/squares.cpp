@@ -7,12 +7,12 @@
 
 namespace {
 
-const TWorldObject& BlankObject() {
-    static const TWorldObject blank{};
+const formats::TWorldObject& BlankObject() {
+    static const formats::TWorldObject blank{};
     return blank;
 }
 
-TPlayerRecord& Player() {
+formats::TPlayerRecord& Player() {
     return players[currentplayer];
 }
 
@@ -21,7 +21,7 @@ TPlayerRecord& Player() {
 // does not show the object yet. Asks CanEnter only where that probe leaves the
 // boat as it is.
 bool FillAttemptChanges(int32_t x, int32_t y, int32_t object) {
-    const TMapTile& tile = mapdata.tiles[x][y];
+    const formats::TMapTile& tile = mapdata.tiles[x][y];
     if (Player().boat && !ObjectNumbered(tile.tileobject).passableonboat) return true;
     return tile.tileobject != object && CanEnter(x, y);
 }
@@ -41,20 +41,20 @@ bool InGrid(int32_t x, int32_t y) {
     return x >= 1 && x <= kGridColumns && y >= 1 && y <= kGridRows;
 }
 
-const TWorldObject& ObjectNumbered(int32_t number) {
+const formats::TWorldObject& ObjectNumbered(int32_t number) {
     if (number < 1 || number > 300) return BlankObject();
     return worldobjects[number];
 }
 
-const TWorldObject& ObjectOfSquare(int32_t x, int32_t y) {
+const formats::TWorldObject& ObjectOfSquare(int32_t x, int32_t y) {
     if (!InGrid(x, y)) return BlankObject();
     return ObjectNumbered(mapdata.tiles[x][y].tileobject);
 }
 
 bool CanEnter(int32_t x, int32_t y) {
     if (!InGrid(x, y)) return false;
-    const TMapTile& tile = mapdata.tiles[x][y];
-    const TWorldObject& o = ObjectNumbered(tile.tileobject);
+    const formats::TMapTile& tile = mapdata.tiles[x][y];
+    const formats::TWorldObject& o = ObjectNumbered(tile.tileobject);
     bool answer;
     if (o.passableonboat) {
         answer = Player().boat != 0;
@@ -73,8 +73,8 @@ bool CanEnter(int32_t x, int32_t y) {
 
 bool IsLink(int32_t x, int32_t y) {
     if (!InGrid(x, y)) return false;
-    const TMapTile& tile = mapdata.tiles[x][y];
-    const TWorldObject& o = ObjectNumbered(tile.tileobject);
+    const formats::TMapTile& tile = mapdata.tiles[x][y];
+    const formats::TWorldObject& o = ObjectNumbered(tile.tileobject);
     if (o.warp) return true;
     const bool border = x == 1 || x == kGridColumns || y == 1 || y == kGridRows;
     if (border) return (o.passable || o.passableonboat) && !tile.map.Empty();
@@ -88,7 +88,7 @@ void GetLink(int32_t x, int32_t y, std::string& map, int32_t& linkx, int32_t& li
         linky = 0;
         return;
     }
-    const TMapTile& tile = mapdata.tiles[x][y];
+    const formats::TMapTile& tile = mapdata.tiles[x][y];
     map = tile.map.Get();
     linkx = tile.x;
     linky = tile.y;
@@ -96,7 +96,7 @@ void GetLink(int32_t x, int32_t y, std::string& map, int32_t& linkx, int32_t& li
 
 std::string GetTileData(int32_t x, int32_t y) {
     if (!InGrid(x, y)) return std::string();
-    const TMapTile& tile = mapdata.tiles[x][y];
+    const formats::TMapTile& tile = mapdata.tiles[x][y];
     if (!tile.data.Empty() && tile.data != formats::kNoData) return tile.data.Get();
     return ObjectNumbered(tile.tileobject).objectdata.Get();
 }

@@ -17,9 +17,9 @@ bool InGrid(int32_t x, int32_t y);
 
 // The world object with this number; a blank object (every flag false, empty
 // texts) for a number outside 1..300, so no caller reads beside the table.
-const TWorldObject& ObjectNumbered(int32_t number);
+const formats::TWorldObject& ObjectNumbered(int32_t number);
 // The object shown on a square inside the grid.
-const TWorldObject& ObjectOfSquare(int32_t x, int32_t y);
+const formats::TWorldObject& ObjectOfSquare(int32_t x, int32_t y);
 
 bool CanEnter(int32_t x, int32_t y);
 bool IsLink(int32_t x, int32_t y);

@@ -6,10 +6,10 @@
 #include "platform/files.h"
 #include "quelplay/gamefolder.h"
 
-TWorldObjectTable worldobjects;
-TMapRecord mapdata;
-TMonsterTable monsterdb;
-TMonsterGrid monstergrid;
+formats::TWorldObjectTable worldobjects;
+formats::TMapRecord mapdata;
+formats::TMonsterTable monsterdb;
+formats::TMonsterGrid monstergrid;
 
 void LoadWorldObjectFile(const std::string& path) {
     LoadWorldObjectFile(path, worldobjects);

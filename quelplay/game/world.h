@@ -13,10 +13,10 @@
 // with the tables it fills.
 #include "quelplay/game/mapentry.h"
 
-extern TWorldObjectTable worldobjects;  // [1..300]
-extern TMapRecord mapdata;              // the current screen
-extern TMonsterTable monsterdb;         // [1..1000]
-extern TMonsterGrid monstergrid;        // [column 1..20][row 1..16]
+extern formats::TWorldObjectTable worldobjects;  // [1..300]
+extern formats::TMapRecord mapdata;              // the current screen
+extern formats::TMonsterTable monsterdb;         // [1..1000]
+extern formats::TMonsterGrid monstergrid;        // [column 1..20][row 1..16]
 
 // Reads the world object file at path into worldobjects (a short file fills
 // what it reaches). Throws platform::IoError when it cannot be opened or read.

@@ -56,12 +56,12 @@ void Talk(const std::string& text, const QColor& background, int left, int top) 
 }  // namespace
 
 void TALK(const std::string& text, const std::string&, const std::string&, const std::string&) {
-    const TPlayerRecord& p = players[currentplayer];
+    const formats::TPlayerRecord& p = players[currentplayer];
     Talk(text, QColor(128, 0, 0), p.posx * 30, (p.posy - 1) * 30 - 5);
 }
 
 void ITALK(const std::string& text, const std::string&, const std::string&, const std::string&) {
-    const TPlayerRecord& p = players[currentplayer];
+    const formats::TPlayerRecord& p = players[currentplayer];
     Talk(text, QColor(0, 0, 255), p.lastx * 30, p.lasty * 30);
 }
 

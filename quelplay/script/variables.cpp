@@ -28,9 +28,10 @@ struct PlayerKey {
     size_t capacity;  // characters of a text field
 };
 
-#define QUEL_KEY(key, kind, field)                                                        \
-    PlayerKey {                                                                           \
-        key, Kind::kind, offsetof(TPlayerRecord, field), sizeof(TPlayerRecord::field) - 1 \
+#define QUEL_KEY(key, kind, field)                                \
+    PlayerKey {                                                   \
+        key, Kind::kind, offsetof(formats::TPlayerRecord, field), \
+            sizeof(formats::TPlayerRecord::field) - 1             \
     }
 
 // Tested in this order by both reading and writing.
@@ -81,29 +82,29 @@ const char* const numberednames[10] = {"1", "2", "3", "4", "5", "6", "7", "8", "
 // The thirteen flag keys, each with its flag, in the order of the record.
 struct ItemFlagKey {
     const char* key;
-    Bool8 TWorldObject::*flag;
+    formats::Bool8 formats::TWorldObject::*flag;
 };
 const ItemFlagKey itemflagkeys[13] = {
-    {"ITEM.PASSABLE", &TWorldObject::passable},
-    {"ITEM.GOLD", &TWorldObject::gold},
-    {"ITEM.TRAP", &TWorldObject::trap},
-    {"ITEM.LARGETILE", &TWorldObject::largetile},
-    {"ITEM.UNDERNEATH", &TWorldObject::underneath},
-    {"ITEM.LIFELOST", &TWorldObject::lifelost},
-    {"ITEM.WARP", &TWorldObject::warp},
-    {"ITEM.PASSABLEONBOAT", &TWorldObject::passableonboat},
-    {"ITEM.SIGN", &TWorldObject::sign},
-    {"ITEM.ARMOUR", &TWorldObject::armour},
-    {"ITEM.WEAPON", &TWorldObject::weapon},
-    {"ITEM.TRANSPARENT", &TWorldObject::transparent},
-    {"ITEM.VISIBLE", &TWorldObject::visible},
+    {"ITEM.PASSABLE", &formats::TWorldObject::passable},
+    {"ITEM.GOLD", &formats::TWorldObject::gold},
+    {"ITEM.TRAP", &formats::TWorldObject::trap},
+    {"ITEM.LARGETILE", &formats::TWorldObject::largetile},
+    {"ITEM.UNDERNEATH", &formats::TWorldObject::underneath},
+    {"ITEM.LIFELOST", &formats::TWorldObject::lifelost},
+    {"ITEM.WARP", &formats::TWorldObject::warp},
+    {"ITEM.PASSABLEONBOAT", &formats::TWorldObject::passableonboat},
+    {"ITEM.SIGN", &formats::TWorldObject::sign},
+    {"ITEM.ARMOUR", &formats::TWorldObject::armour},
+    {"ITEM.WEAPON", &formats::TWorldObject::weapon},
+    {"ITEM.TRANSPARENT", &formats::TWorldObject::transparent},
+    {"ITEM.VISIBLE", &formats::TWorldObject::visible},
 };
 
 const char* BoolText(bool value) {
     return value ? "TRUE" : "FALSE";
 }
 
-TPlayerRecord& Player() {
+formats::TPlayerRecord& Player() {
     return players[currentplayer];
 }
 
@@ -173,24 +174,24 @@ bool WriteField(const PlayerKey& key, std::string_view value) {
 
 // The object on the player's square, or nullptr while the player stands off
 // the screen or the square names no object of the table.
-const TWorldObject* ObjectUnderPlayer() {
-    const TPlayerRecord& player = Player();
+const formats::TWorldObject* ObjectUnderPlayer() {
+    const formats::TPlayerRecord& player = Player();
     const int32_t x = player.posx;
     const int32_t y = player.posy;
-    if (x < 1 || x > kMapColumns || y < 1 || y > kMapRows) return nullptr;
+    if (x < 1 || x > formats::kMapColumns || y < 1 || y > formats::kMapRows) return nullptr;
     const int32_t object = mapdata.tiles[x][y].tileobject;
-    if (object < 1 || object > kWorldObjects) return nullptr;
+    if (object < 1 || object > formats::kWorldObjects) return nullptr;
     return &worldobjects[object];
 }
 
 // The weapon object; nullptr for weapon number 0, which names no object.
-const TWorldObject* WeaponObject() {
+const formats::TWorldObject* WeaponObject() {
     const int number = Player().weaponnum;
-    if (number < 1 || number > kWorldObjects) return nullptr;
+    if (number < 1 || number > formats::kWorldObjects) return nullptr;
     return &worldobjects[number];
 }
 
-void AppendAmount(const TWorldObject* object, std::string& out) {
+void AppendAmount(const formats::TWorldObject* object, std::string& out) {
     AppendNumber(object == nullptr ? 0 : int32_t{object->amount}, out);
 }
 
@@ -275,26 +276,27 @@ const VarName* FindVarName(std::string_view upper) {
 }
 
 bool DayVarTrue(std::string_view upper) {
-    const TPlayerRecord& player = Player();
+    const formats::TPlayerRecord& player = Player();
     for (const auto* list : {&player.samedayvars, &player.everydayvars}) {
-        for (const TDayVar& entry : *list) {
+        for (const formats::TDayVar& entry : *list) {
             if (entry.varvalue != 0 && entry.varname.View() == upper) return true;
         }
     }
     return false;
 }
 
-void SetDayVar(RangeArray<TDayVar, 1, 40>& list, std::string_view name, bool value) {
+void SetDayVar(formats::RangeArray<formats::TDayVar, 1, 40>& list, std::string_view name,
+               bool value) {
     const std::string n = platform::UpperCase(name);
-    for (TDayVar& entry : list) {
+    for (formats::TDayVar& entry : list) {
         if (entry.varname.View() == n) {
             entry.varvalue = value ? 1 : 0;
             return;
         }
     }
     // Every entry in use: the one that arrived first goes.
-    TDayVar* target = nullptr;
-    for (TDayVar& entry : list) {
+    formats::TDayVar* target = nullptr;
+    for (formats::TDayVar& entry : list) {
         if (entry.varname.Empty()) {
             target = &entry;
             break;
@@ -329,25 +331,25 @@ void AppendVar(std::string_view name, std::string& out) {
         // Weapon number 0 names no object: it reads as no object at all.
         case VarKind::WeaponStrength: AppendAmount(WeaponObject(), out); return;
         case VarKind::WeaponName: {
-            const TWorldObject* weapon = WeaponObject();
+            const formats::TWorldObject* weapon = WeaponObject();
             if (weapon != nullptr) out.append(weapon->objectname.View());
             return;
         }
         // Off the screen, or on a square without an object of the table, the
         // player stands on nothing: every flag false, no data, amount 0.
         case VarKind::ItemFlag: {
-            const TWorldObject* object = ObjectUnderPlayer();
+            const formats::TWorldObject* object = ObjectUnderPlayer();
             out.append(BoolText(object != nullptr && object->*itemflagkeys[var->index].flag != 0));
             return;
         }
         case VarKind::ItemData: {
-            const TWorldObject* object = ObjectUnderPlayer();
+            const formats::TWorldObject* object = ObjectUnderPlayer();
             if (object != nullptr) out.append(object->objectdata.View());
             return;
         }
         case VarKind::ItemAmount: AppendAmount(ObjectUnderPlayer(), out); return;
         case VarKind::ItemName: {
-            const TWorldObject* object = ObjectUnderPlayer();
+            const formats::TWorldObject* object = ObjectUnderPlayer();
             if (object != nullptr) out.append(object->objectname.View());
             return;
         }

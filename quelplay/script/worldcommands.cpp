@@ -15,7 +15,7 @@
 
 namespace {
 
-TPlayerRecord& Player() {
+formats::TPlayerRecord& Player() {
     return players[currentplayer];
 }
 
@@ -51,7 +51,7 @@ int32_t RandomBelow(int32_t n) {
 void ENTERMAP(const std::string& map, const std::string& x, const std::string& y,
               const std::string&) {
     if (!MapFile(map)) return;  // nothing at all happens
-    TPlayerRecord& p = Player();
+    formats::TPlayerRecord& p = Player();
     if (platform::UpperCase(map) != platform::UpperCase(p.currentmap.Get())) {
         p.returnmap = p.currentmap.View();
         p.currentmap = std::string_view(map).substr(0, kMapNameChars);
@@ -63,7 +63,7 @@ void ENTERMAP(const std::string& map, const std::string& x, const std::string& y
 }
 
 void SCREEN(const std::string& map, const std::string&, const std::string&, const std::string&) {
-    TPlayerRecord& p = Player();
+    formats::TPlayerRecord& p = Player();
     p.returnmap = p.currentmap.View();
     p.currentmap = std::string_view(map).substr(0, kMapNameChars);
     p.returnx = p.lastx;
@@ -75,7 +75,7 @@ void SCREEN(const std::string& map, const std::string&, const std::string&, cons
 }
 
 void RETURN(const std::string&, const std::string&, const std::string&, const std::string&) {
-    TPlayerRecord& p = Player();
+    formats::TPlayerRecord& p = Player();
     p.currentmap = p.returnmap.View();
     p.posx = p.returnx;
     p.posy = p.returny;
@@ -88,7 +88,7 @@ void REMOVETILE(const std::string& x, const std::string& y, const std::string&,
     const int32_t row = platform::StrToInt(y);
     const int32_t column = platform::StrToInt(x);
     if (!InGrid(column, row)) return;  // no square there: nothing changes
-    TMapTile& tile = mapdata.tiles[column][row];
+    formats::TMapTile& tile = mapdata.tiles[column][row];
     tile.tileobject = mapdata.defaulttile;
     tile.data.Clear();
     DrawTile(column, row);
@@ -102,7 +102,7 @@ void REPLACETILE(const std::string& x, const std::string& y, const std::string& 
     // No square there, or no object of that name: a square must always show
     // an object of 1..300, so nothing changes.
     if (!InGrid(column, row) || number < 1) return;
-    TMapTile& tile = mapdata.tiles[column][row];
+    formats::TMapTile& tile = mapdata.tiles[column][row];
     tile.tileobject = number;
     if (!data.empty()) tile.data = data;  // cut to the field's 50 characters
     DrawTile(column, row);
@@ -121,11 +121,11 @@ void MONSTERS(const std::string& n, const std::string&, const std::string&, cons
 
 void CollectGold(int32_t n) {
     ShowMessageLine(ColourOf(14), "You collect " + platform::IntToStr(n) + " gold pieces.");
-    TPlayerRecord& p = Player();
+    formats::TPlayerRecord& p = Player();
     p.goldinhand = Wrapped(int64_t{p.goldinhand} + n);
     // Off the screen (not placed yet) there is no square to clear.
     if (InGrid(p.posx, p.posy)) {
-        TMapTile& tile = mapdata.tiles[p.posx][p.posy];
+        formats::TMapTile& tile = mapdata.tiles[p.posx][p.posy];
         tile.data.Clear();
         tile.tileobject = mapdata.defaulttile;
     }
@@ -137,7 +137,7 @@ void GOLD(const std::string& n, const std::string&, const std::string&, const st
 }
 
 void GETGOLD(const std::string& n, const std::string& max, const std::string&, const std::string&) {
-    TPlayerRecord& p = Player();
+    formats::TPlayerRecord& p = Player();
     if (n != "RANDOM") {
         const int32_t amount = platform::StrToInt(n);
         p.goldinhand = Wrapped(int64_t{p.goldinhand} + amount);
@@ -155,14 +155,14 @@ void SETWEAPON(const std::string& object, const std::string&, const std::string&
     // weaponnum is one byte and 255 means none: objects from 255 up cannot be
     // held, so they change nothing, like a name of no object.
     if (number < 1 || number >= kNoWeapon) return;
-    TPlayerRecord& p = Player();
+    formats::TPlayerRecord& p = Player();
     p.weaponnum = static_cast<uint8_t>(number);
     p.strength =
         static_cast<uint16_t>(p.strength + static_cast<uint16_t>(worldobjects[number].amount));
 }
 
 void REMOVEWEAPON(const std::string&, const std::string&, const std::string&, const std::string&) {
-    TPlayerRecord& p = Player();
+    formats::TPlayerRecord& p = Player();
     // Weapon 0 names no object: its amount reads as 0.
     const uint16_t amount = static_cast<uint16_t>(ObjectNumbered(p.weaponnum).amount);
     p.strength = static_cast<uint16_t>(p.strength - amount);

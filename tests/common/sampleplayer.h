@@ -10,7 +10,7 @@ namespace quel::test {
 
 // A living first-level player of 20 hit points out of 20, named name. The
 // record's other fields keep what they held.
-inline void MakeSamplePlayer(TPlayerRecord& p, std::string_view name) {
+inline void MakeSamplePlayer(formats::TPlayerRecord& p, std::string_view name) {
     p.name = name;
     p.alive = 1;
     p.hitpoints = 20;

@@ -101,12 +101,12 @@ TEST(ObjectPictures, ResolvesEachNameOnceAndKeepsTheAnswer) {
 }
 
 TEST(Defaults, NewMapAndObjectCarryTheMarkers) {
-    auto map = std::make_unique<TMapRecord>();
+    auto map = std::make_unique<formats::TMapRecord>();
     map->tiles[3][4].map = "forest";
     map->tiles[3][4].x = 7;
     formats::ClearMap(*map);
-    for (int x = 1; x <= kMapColumns; ++x) {
-        for (int y = 1; y <= kMapRows; ++y) {
+    for (int x = 1; x <= formats::kMapColumns; ++x) {
+        for (int y = 1; y <= formats::kMapRows; ++y) {
             EXPECT_EQ(map->tiles[x][y].tileobject, 1);
             EXPECT_TRUE(map->tiles[x][y].data == formats::kNoData);
             EXPECT_TRUE(map->tiles[x][y].map.Empty());
@@ -117,7 +117,7 @@ TEST(Defaults, NewMapAndObjectCarryTheMarkers) {
     EXPECT_TRUE(map->mapname == "Untitled");
     EXPECT_EQ(map->defaultx, -1);
 
-    TWorldObject object{};
+    formats::TWorldObject object{};
     object.passable = 1;
     object.amount = 9;
     formats::ClearWorldObject(object);
@@ -127,7 +127,7 @@ TEST(Defaults, NewMapAndObjectCarryTheMarkers) {
     EXPECT_TRUE(object.objectdata == "NO DATA");
     EXPECT_TRUE(object.picturefile == "default.bmp");
 
-    TMonster monster{};
+    formats::TMonster monster{};
     monster.monstername = "Rat";
     monster.commands[50] = "MSG \"x\" 1";
     formats::ResetMonster(monster);

@@ -36,14 +36,14 @@ struct FieldCase {
 std::vector<FieldCase> Cases() {
     auto player = [](auto set) {
         return [set] {
-            TPlayerRecord p{};
+            formats::TPlayerRecord p{};
             set(p);
             return BytesOf(p);
         };
     };
     auto map = [](auto set) {
         return [set] {
-            static TMapRecord m;
+            static formats::TMapRecord m;
             std::memset(&m, 0, sizeof m);
             set(m);
             return BytesOf(m);
@@ -51,58 +51,64 @@ std::vector<FieldCase> Cases() {
     };
     auto monster = [](auto set) {
         return [set] {
-            static TMonster m;
+            static formats::TMonster m;
             std::memset(&m, 0, sizeof m);
             set(m);
             return BytesOf(m);
         };
     };
     return {
-        {"PlayerName", player([](TPlayerRecord& p) { p.name.Set("Ann"); }), 18, {3, 'A', 'n', 'n'}},
+        {"PlayerName",
+         player([](formats::TPlayerRecord& p) { p.name.Set("Ann"); }),
+         18,
+         {3, 'A', 'n', 'n'}},
         {"PlayerHitpoints",
-         player([](TPlayerRecord& p) { p.hitpoints = -2; }),
+         player([](formats::TPlayerRecord& p) { p.hitpoints = -2; }),
          72,
          {0xFE, 0xFF, 0xFF, 0xFF}},
         {"PlayerMaxhitpoints",
-         player([](TPlayerRecord& p) { p.maxhitpoints = 0x1234; }),
+         player([](formats::TPlayerRecord& p) { p.maxhitpoints = 0x1234; }),
          76,
          {0x34, 0x12}},
         {"PlayerWorldname",
-         player([](TPlayerRecord& p) { p.worldname.Set("Quelplay"); }),
+         player([](formats::TPlayerRecord& p) { p.worldname.Set("Quelplay"); }),
          120,
          {8, 'Q', 'u', 'e', 'l', 'p', 'l', 'a', 'y'}},
         {"PlayerSamedayvar40",
-         player([](TPlayerRecord& p) { p.samedayvars[40].varvalue = 1; }),
+         player([](formats::TPlayerRecord& p) { p.samedayvars[40].varvalue = 1; }),
          216 + 39 * 12 + 11,
          {1}},
         {"PlayerEverydayvar1",
-         player([](TPlayerRecord& p) { p.everydayvars[1].varname.Set("K"); }),
+         player([](formats::TPlayerRecord& p) { p.everydayvars[1].varname.Set("K"); }),
          696,
          {1, 'K'}},
         {"PlayerReturny",
-         player([](TPlayerRecord& p) { p.returny = 0x01020304; }),
+         player([](formats::TPlayerRecord& p) { p.returny = 0x01020304; }),
          1212,
          {4, 3, 2, 1}},
         {"MapTile20x16Map",
-         map([](TMapRecord& m) { m.tiles[20][16].map.Set("cave"); }),
+         map([](formats::TMapRecord& m) { m.tiles[20][16].map.Set("cave"); }),
          19 * 1408 + 15 * 88 + 64,
          {4, 'c', 'a', 'v', 'e'}},
         {"MapTile2x1Object",
-         map([](TMapRecord& m) { m.tiles[2][1].tileobject = 7; }),
+         map([](formats::TMapRecord& m) { m.tiles[2][1].tileobject = 7; }),
          1408,
          {7, 0}},
-        {"MapTile1x2Y", map([](TMapRecord& m) { m.tiles[1][2].y = 9; }), 88 + 60, {9, 0, 0, 0}},
+        {"MapTile1x2Y",
+         map([](formats::TMapRecord& m) { m.tiles[1][2].y = 9; }),
+         88 + 60,
+         {9, 0, 0, 0}},
         {"MapStartscript50",
-         map([](TMapRecord& m) { m.startscript[50].Set("GO"); }),
+         map([](formats::TMapRecord& m) { m.startscript[50].Set("GO"); }),
          28262 + 49 * 101,
          {2, 'G', 'O'}},
         {"MapDefaulty",
-         map([](TMapRecord& m) { m.defaulty = -1; }),
+         map([](formats::TMapRecord& m) { m.defaulty = -1; }),
          33320,
          {0xFF, 0xFF, 0xFF, 0xFF}},
-        {"MonsterHp", monster([](TMonster& m) { m.hp = 5; }), 144, {5, 0, 0, 0}},
+        {"MonsterHp", monster([](formats::TMonster& m) { m.hp = 5; }), 144, {5, 0, 0, 0}},
         {"MonsterCommands50",
-         monster([](TMonster& m) { m.commands[50].Set("X"); }),
+         monster([](formats::TMonster& m) { m.commands[50].Set("X"); }),
          150 + 49 * 251,
          {1, 'X'}},
     };
@@ -127,14 +133,14 @@ INSTANTIATE_TEST_SUITE_P(Records, FieldLayout, testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WorldObjectLayout, SecondObjectStartsAt264InTheTable) {
-    static TWorldObjectTable table;
+    static formats::TWorldObjectTable table;
     table[2].amount = 0x0A0B0C0D;
     const uint8_t* raw = reinterpret_cast<const uint8_t*>(table.Data());
     EXPECT_EQ(Le32(std::vector<uint8_t>(raw + 264 + 96, raw + 264 + 100), 0), 0x0A0B0C0Du);
 }
 
 TEST(ShortString, StoringCutsAndKeepsTheBytesBehindTheLength) {
-    ShortString<8> s{};
+    formats::ShortString<8> s{};
     s.Set("ABCDEFGHIJ");
     EXPECT_EQ(s.Get(), "ABCDEFGH");
     EXPECT_EQ(s.length, 8);
@@ -148,26 +154,26 @@ TEST(ShortString, StoringCutsAndKeepsTheBytesBehindTheLength) {
 }
 
 TEST(ShortString, ComparesExactlyOnTheCountedCharacters) {
-    ShortString<20> a{};
+    formats::ShortString<20> a{};
     a.Set("[NONE]");
     EXPECT_TRUE(a == "[NONE]");
     EXPECT_FALSE(a == "[none]");
     EXPECT_FALSE(a == "[NONE] ");
-    ShortString<8> b{};
+    formats::ShortString<8> b{};
     b.Set("[NONE]X");
     b.Set("[NONE]");
     EXPECT_TRUE(a == b);
 }
 
 TEST(ShortString, ALengthByteBeyondTheCapacityReadsOnlyTheField) {
-    ShortString<4> s{};
+    formats::ShortString<4> s{};
     std::memcpy(s.chars, "abcd", 4);
     s.length = 200;  // a damaged file
     EXPECT_EQ(s.Get(), "abcd");
 }
 
 TEST(RangeArray, CountsFromItsLowIndexAndRefusesOthers) {
-    RangeArray<int, 1, 3> a{};
+    formats::RangeArray<int, 1, 3> a{};
     a[1] = 10;
     a[3] = 30;
     EXPECT_EQ(a.Data()[0], 10);

@@ -65,11 +65,11 @@ class WorldObjectFileLength : public testing::TestWithParam<LengthCase> {};
 TEST_P(WorldObjectFileLength, FillsWhatTheFileReaches) {
     TempDir dir;
     WriteBytes(dir.Sub("w.wof"), Pattern(GetParam().file_size));
-    auto table = Filled<TWorldObjectTable>('\x7F');
+    auto table = Filled<formats::TWorldObjectTable>('\x7F');
     ASSERT_NO_THROW(LoadWorldObjectFile(dir.Sub("w.wof"), *table));
-    const size_t reached = std::min(GetParam().file_size, kWorldObjectFileBytes);
+    const size_t reached = std::min(GetParam().file_size, formats::kWorldObjectFileBytes);
     EXPECT_TRUE(HoldsPattern(table->Data(), 0, reached));
-    EXPECT_TRUE(HoldsByte(table->Data(), reached, kWorldObjectFileBytes, '\x7F'));
+    EXPECT_TRUE(HoldsByte(table->Data(), reached, formats::kWorldObjectFileBytes, '\x7F'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WorldObjectFileLength,
@@ -83,11 +83,11 @@ class MapFileLength : public testing::TestWithParam<LengthCase> {};
 TEST_P(MapFileLength, FillsWhatTheFileReaches) {
     TempDir dir;
     WriteBytes(dir.Sub("m.QVX"), Pattern(GetParam().file_size));
-    auto map = Filled<TMapRecord>('\x7F');
+    auto map = Filled<formats::TMapRecord>('\x7F');
     ASSERT_NO_THROW(LoadMapFile(dir.Sub("m.QVX"), *map));
-    const size_t reached = std::min(GetParam().file_size, kMapFileBytes);
+    const size_t reached = std::min(GetParam().file_size, formats::kMapFileBytes);
     EXPECT_TRUE(HoldsPattern(map.get(), 0, reached));
-    EXPECT_TRUE(HoldsByte(map.get(), reached, kMapFileBytes, '\x7F'));
+    EXPECT_TRUE(HoldsByte(map.get(), reached, formats::kMapFileBytes, '\x7F'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MapFileLength,
@@ -97,65 +97,66 @@ INSTANTIATE_TEST_SUITE_P(Files, MapFileLength,
 
 TEST(MonsterFile, AShortFileFillsWhatItReachesThenFails) {
     TempDir dir;
-    WriteBytes(dir.Sub("mondb.dat"), Pattern(kMonsterFileBytes - 1));
-    auto table = Filled<TMonsterTable>('\x7F');
+    WriteBytes(dir.Sub("mondb.dat"), Pattern(formats::kMonsterFileBytes - 1));
+    auto table = Filled<formats::TMonsterTable>('\x7F');
     try {
         LoadMonsterFile(dir.Sub("mondb.dat"), *table);
         FAIL() << "a short monster database must fail";
     } catch (const platform::IoError& error) {
         EXPECT_EQ(error.code(), platform::IoError::ReadBeyondEnd);
     }
-    EXPECT_TRUE(HoldsPattern(table->Data(), 0, kMonsterFileBytes - 1));
-    EXPECT_TRUE(HoldsByte(table->Data(), kMonsterFileBytes - 1, kMonsterFileBytes, '\x7F'));
+    EXPECT_TRUE(HoldsPattern(table->Data(), 0, formats::kMonsterFileBytes - 1));
+    EXPECT_TRUE(HoldsByte(table->Data(), formats::kMonsterFileBytes - 1, formats::kMonsterFileBytes,
+                          '\x7F'));
 }
 
 TEST(MonsterFile, ALongerFileGivesItsFirstBytes) {
     TempDir dir;
-    WriteBytes(dir.Sub("mondb.dat"), Pattern(kMonsterFileBytes + 10));
-    auto table = Filled<TMonsterTable>('\x7F');
+    WriteBytes(dir.Sub("mondb.dat"), Pattern(formats::kMonsterFileBytes + 10));
+    auto table = Filled<formats::TMonsterTable>('\x7F');
     ASSERT_NO_THROW(LoadMonsterFile(dir.Sub("mondb.dat"), *table));
-    EXPECT_TRUE(HoldsPattern(table->Data(), 0, kMonsterFileBytes));
+    EXPECT_TRUE(HoldsPattern(table->Data(), 0, formats::kMonsterFileBytes));
 }
 
 TEST(PlayerStoreFile, AShortFileLeavesTheTableUntouched) {
     TempDir dir;
-    WriteBytes(dir.Sub("crunch.dat"), Pattern(kPlayerStoreBytes - 1));
-    auto table = Filled<TPlayerTable>('\x7F');
+    WriteBytes(dir.Sub("crunch.dat"), Pattern(formats::kPlayerStoreBytes - 1));
+    auto table = Filled<formats::TPlayerTable>('\x7F');
     EXPECT_THROW(LoadPlayerStoreFile(dir.Sub("crunch.dat"), *table), platform::IoError);
-    EXPECT_TRUE(HoldsByte(table->Data(), 0, kPlayerStoreBytes, '\x7F'));
+    EXPECT_TRUE(HoldsByte(table->Data(), 0, formats::kPlayerStoreBytes, '\x7F'));
 }
 
 TEST(PlayerStoreFile, ALongerFileGivesItsFirstBytes) {
     TempDir dir;
-    WriteBytes(dir.Sub("crunch.dat"), Pattern(kPlayerStoreBytes + 1));
-    auto table = Filled<TPlayerTable>('\x7F');
+    WriteBytes(dir.Sub("crunch.dat"), Pattern(formats::kPlayerStoreBytes + 1));
+    auto table = Filled<formats::TPlayerTable>('\x7F');
     ASSERT_NO_THROW(LoadPlayerStoreFile(dir.Sub("crunch.dat"), *table));
-    EXPECT_TRUE(HoldsPattern(table->Data(), 0, kPlayerStoreBytes));
+    EXPECT_TRUE(HoldsPattern(table->Data(), 0, formats::kPlayerStoreBytes));
 }
 
 TEST(Loads, AMissingFileFailsAndKeepsTheTable) {
     TempDir dir;
-    auto objects = Filled<TWorldObjectTable>('\x7F');
+    auto objects = Filled<formats::TWorldObjectTable>('\x7F');
     EXPECT_THROW(LoadWorldObjectFile(dir.Sub("none.wof"), *objects), platform::IoError);
-    EXPECT_TRUE(HoldsByte(objects->Data(), 0, kWorldObjectFileBytes, '\x7F'));
-    auto map = Filled<TMapRecord>('\x7F');
+    EXPECT_TRUE(HoldsByte(objects->Data(), 0, formats::kWorldObjectFileBytes, '\x7F'));
+    auto map = Filled<formats::TMapRecord>('\x7F');
     EXPECT_THROW(LoadMapFile(dir.Sub("none.QVX"), *map), platform::IoError);
-    EXPECT_TRUE(HoldsByte(map.get(), 0, kMapFileBytes, '\x7F'));
+    EXPECT_TRUE(HoldsByte(map.get(), 0, formats::kMapFileBytes, '\x7F'));
 }
 
 TEST(Loads, AFolderInPlaceOfTheFileFails) {
     TempDir dir;
     dir.MakeDir("w.wof");
-    auto objects = Filled<TWorldObjectTable>('\x7F');
+    auto objects = Filled<formats::TWorldObjectTable>('\x7F');
     EXPECT_THROW(LoadWorldObjectFile(dir.Sub("w.wof"), *objects), platform::IoError);
 }
 
 TEST(Loads, FindTheFileWhateverTheCaseOfItsName) {
     TempDir dir;
-    WriteBytes(dir.Sub("QUELPLAY.WOF"), Pattern(kWorldObjectFileBytes));
-    auto objects = Filled<TWorldObjectTable>(0);
+    WriteBytes(dir.Sub("QUELPLAY.WOF"), Pattern(formats::kWorldObjectFileBytes));
+    auto objects = Filled<formats::TWorldObjectTable>(0);
     ASSERT_NO_THROW(LoadWorldObjectFile(dir.Sub("Quelplay.wof"), *objects));
-    EXPECT_TRUE(HoldsPattern(objects->Data(), 0, kWorldObjectFileBytes));
+    EXPECT_TRUE(HoldsPattern(objects->Data(), 0, formats::kWorldObjectFileBytes));
 }
 
 TEST(Saves, WriteTheExactTableImageOverTheExistingFile) {
@@ -163,25 +164,26 @@ TEST(Saves, WriteTheExactTableImageOverTheExistingFile) {
     // An existing file of another letter case and length is replaced, not
     // joined by a second file.
     WriteBytes(dir.Sub("WORLD.WOF"), std::vector<char>(100000, 'x'));
-    auto objects = Filled<TWorldObjectTable>(0);
-    std::memcpy(objects->Data(), Pattern(kWorldObjectFileBytes).data(), kWorldObjectFileBytes);
+    auto objects = Filled<formats::TWorldObjectTable>(0);
+    std::memcpy(objects->Data(), Pattern(formats::kWorldObjectFileBytes).data(),
+                formats::kWorldObjectFileBytes);
     SaveWorldObjectFile(dir.Sub("world.wof"), *objects);
-    EXPECT_EQ(ReadBytes(dir.Sub("WORLD.WOF")), Pattern(kWorldObjectFileBytes));
+    EXPECT_EQ(ReadBytes(dir.Sub("WORLD.WOF")), Pattern(formats::kWorldObjectFileBytes));
     EXPECT_EQ(FileSize(dir.Sub("world.wof")), -1);
 
-    auto map = Filled<TMapRecord>(0);
-    std::memcpy(map.get(), Pattern(kMapFileBytes).data(), kMapFileBytes);
+    auto map = Filled<formats::TMapRecord>(0);
+    std::memcpy(map.get(), Pattern(formats::kMapFileBytes).data(), formats::kMapFileBytes);
     SaveMapFile(dir.Sub("a.QVX"), *map);
-    EXPECT_EQ(ReadBytes(dir.Sub("a.QVX")), Pattern(kMapFileBytes));
+    EXPECT_EQ(ReadBytes(dir.Sub("a.QVX")), Pattern(formats::kMapFileBytes));
 
-    auto monsters = Filled<TMonsterTable>('m');
+    auto monsters = Filled<formats::TMonsterTable>('m');
     SaveMonsterFile(dir.Sub("mondb.dat"), *monsters);
-    EXPECT_EQ(FileSize(dir.Sub("mondb.dat")), static_cast<long>(kMonsterFileBytes));
+    EXPECT_EQ(FileSize(dir.Sub("mondb.dat")), static_cast<long>(formats::kMonsterFileBytes));
 }
 
 TEST(Saves, FailWhenTheFileCannotBeReplaced) {
     TempDir dir;
-    auto objects = Filled<TWorldObjectTable>(0);
+    auto objects = Filled<formats::TWorldObjectTable>(0);
     // The folder to save into does not exist.
     EXPECT_THROW(SaveWorldObjectFile(dir.Sub("gone/w.wof"), *objects), platform::IoError);
     // A folder stands where the file should go: nothing is replaced.
@@ -194,7 +196,7 @@ TEST(Saves, ARefusedReadOnlyFileKeepsItsContent) {
     const std::vector<char> old(100, 'x');
     WriteBytes(dir.Sub("w.wof"), old);
     std::filesystem::permissions(dir.Sub("w.wof"), std::filesystem::perms::owner_read);
-    auto objects = Filled<TWorldObjectTable>(0);
+    auto objects = Filled<formats::TWorldObjectTable>(0);
     try {
         SaveWorldObjectFile(dir.Sub("w.wof"), *objects);
         FAIL() << "a read-only file must not be replaced";
@@ -216,8 +218,8 @@ struct FindCase {
 class FindWorldObjectRule : public testing::TestWithParam<FindCase> {};
 
 TEST_P(FindWorldObjectRule, GivesTheFirstMatchOrMinusOne) {
-    auto table = Filled<TWorldObjectTable>(0);
-    for (TWorldObject& o : *table) o.objectname.Set("Untitled World Object");
+    auto table = Filled<formats::TWorldObjectTable>(0);
+    for (formats::TWorldObject& o : *table) o.objectname.Set("Untitled World Object");
     for (const auto& [number, name] : GetParam().objects) (*table)[number].objectname.Set(name);
     EXPECT_EQ(FindWorldObject(*table, GetParam().wanted), GetParam().expected);
 }

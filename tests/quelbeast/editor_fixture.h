@@ -52,10 +52,10 @@ public:
     }
 
     // mondb.dat of reset slots, changed by edit before it is written.
-    void WriteDatabase(const std::function<void(TMonsterTable&)>& edit) const {
-        auto table = std::make_unique<TMonsterTable>();
+    void WriteDatabase(const std::function<void(formats::TMonsterTable&)>& edit) const {
+        auto table = std::make_unique<formats::TMonsterTable>();
         std::memset(static_cast<void*>(table->Data()), 0, table->Bytes());
-        for (TMonster& m : *table) {
+        for (formats::TMonster& m : *table) {
             m.tilefile.Set("default.bmp");
             m.str = m.defence = m.minlevel = 1;
             m.maxlevel = 20;

@@ -35,7 +35,7 @@ TEST_F(Database, ResetEverySlotTakesTheDefaults) {
     monsterdb[1000].hasspecial = 1;
     ResetMonsters();
     for (int slot : {1, 7, 1000}) {
-        const TMonster& m = monsterdb[slot];
+        const formats::TMonster& m = monsterdb[slot];
         EXPECT_TRUE(m.monstername.Empty());
         EXPECT_EQ(m.tilefile.Get(), "default.bmp");
         EXPECT_EQ(m.str, 1);
@@ -86,7 +86,7 @@ TEST_F(Database, SavedDatabaseIsTheWholeTableInSlotOrder) {
     SaveMonsterFile();
     const std::vector<char> bytes = ReadBytes(game.Sub("mondb.dat"));
     ASSERT_EQ(bytes.size(), 12700000u);
-    TMonster m;
+    formats::TMonster m;
     std::memcpy(&m, bytes.data(), sizeof m);
     EXPECT_EQ(m.monstername.Get(), "First");
     std::memcpy(&m, bytes.data() + 999 * 12700, sizeof m);
@@ -119,7 +119,7 @@ TEST_F(Database, FileOfAnyLetterCaseIsRead) {
 TEST_F(Database, ShortFileFillsWhatItReachesFailsAndIsMarkedUnread) {
     GameFolder game;
     // One whole record and nothing more.
-    TMonster first{};
+    formats::TMonster first{};
     first.monstername.Set("Only");
     std::vector<char> bytes(sizeof first);
     std::memcpy(bytes.data(), &first, sizeof first);

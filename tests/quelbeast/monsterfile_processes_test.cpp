@@ -26,7 +26,7 @@ int Reader(const std::vector<std::string>& args) {
     const std::string path = args[0] + "/mondb.dat";
     const std::string started = args[0] + "/reading";
     const std::string stop = args[0] + "/stop";
-    auto table = std::make_unique<TMonsterTable>();
+    auto table = std::make_unique<formats::TMonsterTable>();
     for (long reads = 0;; ++reads) {
         if (reads == 0) quel::test::WriteText(started, "");
         if (reads > 0 && platform::FileExists(stop)) return 0;

@@ -36,7 +36,7 @@ public:
 };
 
 TEST_F(Editor, StartsWithTheDatabaseListedAndNoMonsterShown) {
-    WriteDatabase([](TMonsterTable& t) {
+    WriteDatabase([](formats::TMonsterTable& t) {
         t[4].monstername.Set("Rat");
         t[2].monstername.Set("Bat");
     });
@@ -51,7 +51,7 @@ TEST_F(Editor, StartsWithTheDatabaseListedAndNoMonsterShown) {
 }
 
 TEST_F(Editor, AddedMonstersFillTheResetTableFromTheEndAndTheNewestListsFirst) {
-    WriteDatabase([](TMonsterTable&) {});
+    WriteDatabase([](formats::TMonsterTable&) {});
     Open();
     Add("Slime");
     EXPECT_EQ(monsterdb[1000].monstername.Get(), "Slime");
@@ -82,7 +82,7 @@ TEST_F(Editor, AddedNameIsCutTo50AndStillShownThoughTheListSelectsNone) {
 }
 
 TEST_F(Editor, AddSelectsTheFirstEntryOfTheNameWhateverItsCase) {
-    WriteDatabase([](TMonsterTable& t) { t[1].monstername.Set("WOLF"); });
+    WriteDatabase([](formats::TMonsterTable& t) { t[1].monstername.Set("WOLF"); });
     Open();
     Add("wolf");
     EXPECT_EQ(Listed(), (std::vector<std::string>{"WOLF", "wolf"}));
@@ -91,7 +91,7 @@ TEST_F(Editor, AddSelectsTheFirstEntryOfTheNameWhateverItsCase) {
 }
 
 TEST_F(Editor, AddIntoADeletedSlotKeepsItsOldFieldsUnderTheNewName) {
-    WriteDatabase([](TMonsterTable& t) {
+    WriteDatabase([](formats::TMonsterTable& t) {
         t[1000].monstername.Set("Old");
         t[1000].tilefile.Set("old.bmp");
         t[1000].str = 42;
@@ -126,7 +126,7 @@ TEST_F(Editor, AddInAFullDatabaseOrCancelledChangesNothing) {
 }
 
 TEST_F(Editor, NamesDifferingInCaseAllShowUpdateAndDeleteTheHigherSlot) {
-    WriteDatabase([](TMonsterTable& t) {
+    WriteDatabase([](formats::TMonsterTable& t) {
         t[10].monstername.Set("Imp");
         t[10].hp = 10;
         t[20].monstername.Set("IMP");
@@ -150,7 +150,7 @@ TEST_F(Editor, NamesDifferingInCaseAllShowUpdateAndDeleteTheHigherSlot) {
 }
 
 TEST_F(Editor, DeathScriptShowsWithoutGapsAndUpdateStoresTheMemoLines) {
-    WriteDatabase([](TMonsterTable& t) {
+    WriteDatabase([](formats::TMonsterTable& t) {
         t[5].monstername.Set("Ghost");
         t[5].commands[1].Set("A");
         t[5].commands[3].Set("B");
@@ -234,7 +234,7 @@ TEST_F(Editor, UpdateStoresEveryControlAndCutsTheTexts) {
     w->canstealinv->SetChecked(true);
     w->canstealwep->SetChecked(false);
     w->Button5->click();
-    const TMonster& m = monsterdb[1000];
+    const formats::TMonster& m = monsterdb[1000];
     EXPECT_EQ(m.monstername.Get(), "Black Knight");
     EXPECT_EQ(m.tilefile.Get(), "a_rather_long_pictur");
     EXPECT_EQ(m.str, -3);
@@ -282,15 +282,16 @@ TEST_F(Editor, NonNumberStopsUpdateAtItsField) {
     struct Field {
         const char* name;
         platform::Edit* Tmonedfrm::*edit;
-        int32_t TMonster::*value;
+        int32_t formats::TMonster::*value;
     };
     const Field fields[] = {
-        {"str", &Tmonedfrm::str, &TMonster::str},
-        {"defence", &Tmonedfrm::defence, &TMonster::defence},
-        {"minlevel", &Tmonedfrm::minlevel, &TMonster::minlevel},
-        {"maxlevel", &Tmonedfrm::maxlevel, &TMonster::maxlevel},
-        {"specialattackpoints", &Tmonedfrm::specialattackpoints, &TMonster::specialattackpoints},
-        {"hp", &Tmonedfrm::hp, &TMonster::hp},
+        {"str", &Tmonedfrm::str, &formats::TMonster::str},
+        {"defence", &Tmonedfrm::defence, &formats::TMonster::defence},
+        {"minlevel", &Tmonedfrm::minlevel, &formats::TMonster::minlevel},
+        {"maxlevel", &Tmonedfrm::maxlevel, &formats::TMonster::maxlevel},
+        {"specialattackpoints", &Tmonedfrm::specialattackpoints,
+         &formats::TMonster::specialattackpoints},
+        {"hp", &Tmonedfrm::hp, &formats::TMonster::hp},
     };
     Open();
     Add("Target");
@@ -315,7 +316,7 @@ TEST_F(Editor, NonNumberStopsUpdateAtItsField) {
 }
 
 TEST_F(Editor, ClickOnTheSelectedEntryShowsTheStoredMonsterAgain) {
-    WriteDatabase([](TMonsterTable& t) {
+    WriteDatabase([](formats::TMonsterTable& t) {
         t[1].monstername.Set("Rat");
         t[1].hp = 4;
     });
@@ -327,7 +328,7 @@ TEST_F(Editor, ClickOnTheSelectedEntryShowsTheStoredMonsterAgain) {
 }
 
 TEST_F(Editor, HasSpecialEnablesTheSpecialAttackEdits) {
-    WriteDatabase([](TMonsterTable& t) {
+    WriteDatabase([](formats::TMonsterTable& t) {
         t[1].monstername.Set("Plain");
         t[2].monstername.Set("Fiery");
         t[2].hasspecial = 1;
@@ -346,7 +347,7 @@ TEST_F(Editor, HasSpecialEnablesTheSpecialAttackEdits) {
 }
 
 TEST_F(Editor, MonsterWhosePictureCannotBeShownStillShowsItsOwnValues) {
-    WriteDatabase([](TMonsterTable& t) {
+    WriteDatabase([](formats::TMonsterTable& t) {
         t[1].monstername.Set("Seen");
         t[1].hp = 11;
         t[1].commands[1].Set("NEWS seen");
@@ -384,7 +385,7 @@ TEST_F(Editor, BrowseTakesTheFileNameAndShowsThePictureOfTheProgramFolder) {
     const std::string elsewhere = game.MakeDir("elsewhere");
     WritePicture(elsewhere + "/bat.bmp", Qt::white);
     WritePicture(elsewhere + "/owl.bmp", Qt::white);
-    WriteDatabase([](TMonsterTable&) {});
+    WriteDatabase([](formats::TMonsterTable&) {});
     Open();
     Add("Bat");
     boxes.Choose(elsewhere + "/bat.bmp");
@@ -408,7 +409,7 @@ TEST_F(Editor, BrowseTakesTheFileNameAndShowsThePictureOfTheProgramFolder) {
 }
 
 TEST_F(Editor, DeleteAsksAndWritesOnlyOnYes) {
-    WriteDatabase([](TMonsterTable& t) {
+    WriteDatabase([](formats::TMonsterTable& t) {
         t[1].monstername.Set("Rat");
         t[2].monstername.Set("Bat");
     });
@@ -431,14 +432,14 @@ TEST_F(Editor, DeleteAsksAndWritesOnlyOnYes) {
     w->Button2->click();
     EXPECT_EQ(Listed(), (std::vector<std::string>{"Bat", "Pending"}));
     EXPECT_EQ(w->namebox->Text(), "Rat");  // still shown
-    auto disk = std::make_unique<TMonsterTable>();
-    ::LoadMonsterFile(DatabasePath(), *disk);
+    auto disk = std::make_unique<formats::TMonsterTable>();
+    formats::LoadMonsterFile(DatabasePath(), *disk);
     EXPECT_TRUE((*disk)[1].monstername.Empty());
     EXPECT_EQ((*disk)[1000].monstername.Get(), "Pending");
 }
 
 TEST_F(Editor, ResetAsksThenEmptiesTheListAndWritesResetSlots) {
-    WriteDatabase([](TMonsterTable& t) { t[1].monstername.Set("Rat"); });
+    WriteDatabase([](formats::TMonsterTable& t) { t[1].monstername.Set("Rat"); });
     Open();
     boxes.Cancel();
     w->Button3->click();
@@ -452,7 +453,7 @@ TEST_F(Editor, ResetAsksThenEmptiesTheListAndWritesResetSlots) {
     const std::vector<char> bytes = ReadBytes(DatabasePath());
     ASSERT_EQ(bytes.size(), 12700000u);
     for (size_t slot = 0; slot < 1000; slot += 333) {
-        TMonster m;
+        formats::TMonster m;
         std::memcpy(&m, bytes.data() + slot * sizeof m, sizeof m);
         EXPECT_TRUE(m.monstername.Empty());
         EXPECT_EQ(m.tilefile.Get(), "default.bmp");
@@ -474,18 +475,18 @@ TEST_F(Editor, NewWorldWithoutADatabaseIsWrittenOnCloseWithoutAsking) {
 }
 
 TEST_F(Editor, CloseBoxLeavesWithoutWriting) {
-    WriteDatabase([](TMonsterTable&) {});
+    WriteDatabase([](formats::TMonsterTable&) {});
     Open();
     Add("Lost");
     w->close();
     EXPECT_TRUE(platform::ProgramClosing());
-    auto disk = std::make_unique<TMonsterTable>();
-    ::LoadMonsterFile(DatabasePath(), *disk);
+    auto disk = std::make_unique<formats::TMonsterTable>();
+    formats::LoadMonsterFile(DatabasePath(), *disk);
     EXPECT_TRUE((*disk)[1000].monstername.Empty());
 }
 
 TEST_F(Editor, FailedWriteKeepsTheWindowOpenAndTheChangeInMemory) {
-    WriteDatabase([](TMonsterTable&) {});
+    WriteDatabase([](formats::TMonsterTable&) {});
     Open();
     Add("Stays");
     ASSERT_EQ(chmod(DatabasePath().c_str(), 0444), 0);

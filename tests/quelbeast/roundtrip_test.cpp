@@ -38,16 +38,16 @@ TEST_F(RoundTrip, MonsterAddedInTheEditorIsPlacedByAMapsMonstersLine) {
     ASSERT_TRUE(boxes.Messages().empty());
 
     // The game: a map of ground squares whose start script places monsters.
-    static TMapRecord map;
-    for (int x = 1; x <= kMapColumns; ++x) {
-        for (int y = 1; y <= kMapRows; ++y) map.tiles[x][y].tileobject = 1;
+    static formats::TMapRecord map;
+    for (int x = 1; x <= formats::kMapColumns; ++x) {
+        for (int y = 1; y <= formats::kMapRows; ++y) map.tiles[x][y].tileobject = 1;
     }
     map.defaulttile = 1;
     map.startscript[1].Set("MONSTERS 1");
     SaveMapFile(game.Sub("crypt.QVX"), map);
 
     LoadMonsterFile();
-    const TMonster& kind = ::monsterdb[1000];
+    const formats::TMonster& kind = ::monsterdb[1000];
     EXPECT_EQ(kind.monstername.Get(), "Skeleton");
     EXPECT_EQ(kind.tilefile.Get(), "skeleton.bmp");
     EXPECT_EQ(kind.hp, 9);
@@ -61,9 +61,9 @@ TEST_F(RoundTrip, MonsterAddedInTheEditorIsPlacedByAMapsMonstersLine) {
     players[1].level = 3;
     PlaceMonsters(platform::StrToInt(line[1]));
     int placed = 0;
-    for (int x = 1; x <= kMapColumns; ++x) {
-        for (int y = 1; y <= kMapRows; ++y) {
-            const TMonster& m = monstergrid[x][y];
+    for (int x = 1; x <= formats::kMapColumns; ++x) {
+        for (int y = 1; y <= formats::kMapRows; ++y) {
+            const formats::TMonster& m = monstergrid[x][y];
             if (m.monstername.Empty()) continue;
             ++placed;
             EXPECT_EQ(m.monstername.Get(), "Skeleton");

@@ -36,9 +36,9 @@ inline void WriteSolidPicture(const std::string& path, int width, int height, QC
 // Objects: 1 "Grass", 2 "Wall" (stored with a leading separator, in a
 // subfolder), 3 "House" (large, 120 x 120), 4 "Untitled World Object"; every
 // object after it keeps that name, as the object editor leaves them.
-inline TWorldObjectTable& FixtureObjects() {
-    static TWorldObjectTable objects{};
-    for (int i = 1; i <= kWorldObjects; ++i) {
+inline formats::TWorldObjectTable& FixtureObjects() {
+    static formats::TWorldObjectTable objects{};
+    for (int i = 1; i <= formats::kWorldObjects; ++i) {
         objects[i].objectname = "Untitled World Object";
         objects[i].picturefile = "default.bmp";
     }
@@ -89,7 +89,8 @@ protected:
         WriteSolidPicture(folder.Sub("grass.bmp"), 30, 30, kGrass);
         WriteSolidPicture(folder.Sub("tiles/wall.bmp"), 30, 30, kWall);
         WriteSolidPicture(folder.Sub("house.bmp"), 120, 120, kHouse);
-        platform::WriteBlock(folder.Sub("test.wof"), &FixtureObjects(), sizeof(TWorldObjectTable));
+        platform::WriteBlock(folder.Sub("test.wof"), &FixtureObjects(),
+                             sizeof(formats::TWorldObjectTable));
         quelcarto::CreateEditorWindows();
     }
 

@@ -79,7 +79,7 @@ TEST(MakeAWorld, TheReadmesWellIsMadeInTheEditorAndEnteredByTheGame) {
     ClearPlayerStore();
     currentplayer = 1;
     ASSERT_TRUE(InitPlayerRecord(1, "Guest", "pw", "M", "male1.bmp"));
-    TPlayerRecord& p = players[1];
+    formats::TPlayerRecord& p = players[1];
     p.currentmap = "main";
     p.posx = 10;
     p.posy = 12;

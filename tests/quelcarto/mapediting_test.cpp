@@ -96,13 +96,13 @@ class LargeObjects : public EditorTest, public ::testing::WithParamInterface<Lar
 TEST_P(LargeObjects, CoverAFourByFourBlockInsideTheMap) {
     const LargeCase& c = GetParam();
     StartMap(c.x, c.y, 3);
-    static TMapRecord before;
+    static formats::TMapRecord before;
     before = mapdata;
     Press('z');
     const std::string marker = "! REFER TO X=" + std::to_string(c.x) + " Y=" + std::to_string(c.y);
     for (int x = 1; x <= 20; ++x) {
         for (int y = 1; y <= 16; ++y) {
-            const TMapTile& t = mapdata.tiles[x][y];
+            const formats::TMapTile& t = mapdata.tiles[x][y];
             const bool inblock = x >= c.x && x <= c.lastx && y >= c.y && y <= c.lasty;
             if (x == c.x && y == c.y) {
                 EXPECT_EQ(t.tileobject, 3);
@@ -273,7 +273,7 @@ struct FieldCase {
 
 class SquareFields : public EditorTest, public ::testing::WithParamInterface<FieldCase> {};
 
-std::string FieldText(const TMapTile& t, const std::string& which) {
+std::string FieldText(const formats::TMapTile& t, const std::string& which) {
     if (which == "X") return std::to_string(t.x);
     if (which == "Y") return std::to_string(t.y);
     if (which == "Map") return t.map.Get();

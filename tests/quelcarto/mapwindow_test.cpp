@@ -21,10 +21,10 @@ using quel::test::kHouse;
 using quel::test::kWall;
 using namespace quelcarto;
 
-TMapRecord ReadMap(const std::string& path) {
-    static TMapRecord map;
+formats::TMapRecord ReadMap(const std::string& path) {
+    static formats::TMapRecord map;
     std::memset(static_cast<void*>(&map), 0, sizeof map);
-    ::LoadMapFile(path, map);
+    formats::LoadMapFile(path, map);
     return map;
 }
 
@@ -54,7 +54,7 @@ TEST_F(EditorTest, StartsBlankWithTheDesignTexts) {
     Form1->Edit1->SetText("Typed name");
     boxes.Choose(folder.Sub("zero.QVX"));
     SaveMapCommand();
-    const TMapRecord saved = ReadMap(folder.Sub("zero.QVX"));
+    const formats::TMapRecord saved = ReadMap(folder.Sub("zero.QVX"));
     EXPECT_EQ(saved.tiles[3][4].tileobject, 0);
     EXPECT_EQ(saved.defaulttile, 0);
     EXPECT_EQ(saved.defaultx, 0);
@@ -94,7 +94,7 @@ TEST_F(EditorTest, NewMapKeepsTheScriptTheObjectsAndTheList) {
 TEST_F(EditorTest, SaveStoresTheObjectFileOfThisRun) {
     platform::DialogScript boxes;
     // Loaded from a file that named one, with none opened in this run.
-    TMapRecord named{};
+    formats::TMapRecord named{};
     named.objectfile = "C:\\worlds\\named.wof";
     platform::WriteBlock(folder.Sub("named.QVX"), &named, sizeof named);
     LoadMapFile(folder.Sub("named.QVX"));
@@ -155,7 +155,7 @@ TEST_F(EditorTest, FailedSaveLeavesTheOldMapWhole) {
 
 // Load map asks for the map, then for its world object file, and draws.
 TEST_F(EditorTest, LoadMapAsksForTheMapThenItsObjects) {
-    TMapRecord map{};
+    formats::TMapRecord map{};
     for (int x = 1; x <= 20; ++x) {
         for (int y = 1; y <= 16; ++y) map.tiles[x][y].tileobject = x == 1 ? 2 : 1;
     }
@@ -189,7 +189,7 @@ TEST_F(EditorTest, LoadMapAsksForTheMapThenItsObjects) {
 
 TEST_F(EditorTest, LoadMapWithTheObjectDialogCancelledDrawsWithTheObjectsInMemory) {
     LoadObjects();
-    TMapRecord map{};
+    formats::TMapRecord map{};
     for (int x = 1; x <= 20; ++x) {
         for (int y = 1; y <= 16; ++y) map.tiles[x][y].tileobject = 2;
     }
@@ -255,7 +255,7 @@ struct ListCase {
 class ObjectList : public EditorTest, public ::testing::WithParamInterface<ListCase> {};
 
 TEST_P(ObjectList, EndsAtTheFirstUntitledObject) {
-    static TWorldObjectTable objects{};
+    static formats::TWorldObjectTable objects{};
     for (int i = 1; i <= 300; ++i) objects[i].objectname = "Object " + std::to_string(i);
     if (GetParam().untitled > 0) objects[GetParam().untitled].objectname = GetParam().spelling;
     platform::WriteBlock(folder.Sub("list.wof"), &objects, sizeof objects);

@@ -64,7 +64,7 @@ TEST_F(RoundTrip, GameEntersAMapMadeInTheEditor) {
     // The game enters it.
     quel::test::WriteSolidPicture(folder.Sub("male1.bmp"), 30, 30, QColor(250, 250, 0));
     currentplayer = 1;
-    TPlayerRecord& p = players[currentplayer];
+    formats::TPlayerRecord& p = players[currentplayer];
     p.name = "Tester";
     p.level = 1;
     p.currentmap = "edited";
@@ -114,7 +114,7 @@ TEST_F(RoundTrip, MapSavedInAFolderWithALongPathIsEnteredByTheGame) {
     quel::test::WriteSolidPicture(deep + "/grass.bmp", 30, 30, quel::test::kGrass);
     quel::test::WriteSolidPicture(deep + "/house.bmp", 120, 120, quel::test::kHouse);
     platform::WriteBlock(deep + "/Quelplay.wof", &quel::test::FixtureObjects(),
-                         sizeof(TWorldObjectTable));
+                         sizeof(formats::TWorldObjectTable));
     platform::SetProgramFileForTests(deep + "/quelplay");
     Form1->FormCreate();
     ASSERT_EQ(quelcarto::programfolder, deep);

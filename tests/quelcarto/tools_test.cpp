@@ -77,7 +77,7 @@ TEST_F(EditorTest, CloseBoxStoresNothingAndTheMemoKeepsItsLines) {
 
 void SetSquare(int x, int y, int32_t fx, int32_t fy, const std::string& data,
                const std::string& map) {
-    TMapTile& t = mapdata.tiles[x][y];
+    formats::TMapTile& t = mapdata.tiles[x][y];
     t.x = fx;
     t.y = fy;
     t.data = data;
@@ -96,7 +96,7 @@ struct CopyCase {
 };
 
 std::string Fields(int x, int y) {
-    const TMapTile& t = mapdata.tiles[x][y];
+    const formats::TMapTile& t = mapdata.tiles[x][y];
     return std::to_string(t.x) + "," + std::to_string(t.y) + "," + t.data.Get() + "," + t.map.Get();
 }
 
@@ -263,7 +263,7 @@ namespace {
 using quel::test::EditorTest;
 
 TEST_F(EditorTest, CursorOutsideTheMapWritesNothing) {
-    static TMapRecord before;
+    static formats::TMapRecord before;
     before = quelcarto::mapdata;
     quelcarto::copydata->Show();
     for (platform::Edit* e : {quelcarto::copydata->frow, quelcarto::copydata->fcol}) {

@@ -27,13 +27,13 @@ inline void WriteBitmap(const std::string& path, int width, int height, QColor f
 }
 
 // A world object table on the heap, every byte zero.
-inline std::unique_ptr<TWorldObjectTable> EmptyTable() {
-    auto table = std::make_unique<TWorldObjectTable>();
-    std::memset(static_cast<void*>(table.get()), 0, sizeof(TWorldObjectTable));
+inline std::unique_ptr<formats::TWorldObjectTable> EmptyTable() {
+    auto table = std::make_unique<formats::TWorldObjectTable>();
+    std::memset(static_cast<void*>(table.get()), 0, sizeof(formats::TWorldObjectTable));
     return table;
 }
 
-inline std::unique_ptr<TWorldObjectTable> ReadTable(const std::string& path) {
+inline std::unique_ptr<formats::TWorldObjectTable> ReadTable(const std::string& path) {
     auto table = EmptyTable();
     LoadWorldObjectFile(path, *table);
     return table;
@@ -62,7 +62,9 @@ protected:
         platform::ResetClosingForTests();
     }
     static quelforge::TForm1& F() { return *quelforge::Form1; }
-    static TWorldObject& Current() { return quelforge::worldobjects[quelforge::curobject]; }
+    static formats::TWorldObject& Current() {
+        return quelforge::worldobjects[quelforge::curobject];
+    }
 
     GameFolder folder;
     platform::DialogScript script;

@@ -32,12 +32,12 @@ using quelforge::worldobjects;
 const QColor kRed(200, 0, 0);
 const QColor kKey(255, 0, 255);
 
-bool AnyFlag(const TWorldObject& o) {
+bool AnyFlag(const formats::TWorldObject& o) {
     return o.passable || o.gold || o.trap || o.largetile || o.underneath || o.lifelost || o.warp ||
            o.passableonboat || o.sign || o.armour || o.weapon || o.transparent || o.visible;
 }
 
-bool IsCleared(const TWorldObject& o) {
+bool IsCleared(const formats::TWorldObject& o) {
     return !AnyFlag(o) && o.objectdata == "NO DATA" && o.amount == 0 &&
            o.objectname == "Untitled World Object" && o.picturefile == "default.bmp";
 }
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, GotoShowsTheObjectsOwnValues) {
-    TWorldObject& o = worldobjects[7];
+    formats::TWorldObject& o = worldobjects[7];
     o.objectname = "Seventh";
     o.objectdata = "GOLD 5";
     o.amount = -3;
@@ -162,7 +162,7 @@ TEST_F(EditorTest, GotoShowsTheObjectsOwnValues) {
 struct BoxCase {
     const char* name;
     platform::CheckBox* TForm1::*box;
-    Bool8 TWorldObject::*flag;
+    formats::Bool8 formats::TWorldObject::*flag;
     friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -174,7 +174,7 @@ TEST_P(BoxTest, AClickSetsItsFlagOnly) {
     box->click();
     EXPECT_TRUE(box->Checked());
     EXPECT_EQ(Current().*GetParam().flag, 1);
-    TWorldObject other = Current();
+    formats::TWorldObject other = Current();
     other.*GetParam().flag = 0;
     EXPECT_FALSE(AnyFlag(other));
 
@@ -187,20 +187,20 @@ TEST_P(BoxTest, AClickSetsItsFlagOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Editor, BoxTest,
-    testing::Values(BoxCase{"Passable", &TForm1::PassableBox, &TWorldObject::passable},
-                    BoxCase{"Gold", &TForm1::GoldBox, &TWorldObject::gold},
-                    BoxCase{"Trap", &TForm1::TrapBox, &TWorldObject::trap},
-                    BoxCase{"LargeTile", &TForm1::LargeTileBox, &TWorldObject::largetile},
-                    BoxCase{"Underneath", &TForm1::UnderneathBox, &TWorldObject::underneath},
-                    BoxCase{"LooseLife", &TForm1::LooselifeBox, &TWorldObject::lifelost},
-                    BoxCase{"Warp", &TForm1::WarpBox, &TWorldObject::warp},
-                    BoxCase{"PassableOnBoat", &TForm1::LoadScreenbox,
-                            &TWorldObject::passableonboat},
-                    BoxCase{"Sign", &TForm1::SignBox, &TWorldObject::sign},
-                    BoxCase{"Armour", &TForm1::ArmourBox, &TWorldObject::armour},
-                    BoxCase{"Weapon", &TForm1::WeaponBox, &TWorldObject::weapon},
-                    BoxCase{"Transparent", &TForm1::TransparentBox, &TWorldObject::transparent},
-                    BoxCase{"Visible", &TForm1::VisibleBox, &TWorldObject::visible}),
+    testing::Values(
+        BoxCase{"Passable", &TForm1::PassableBox, &formats::TWorldObject::passable},
+        BoxCase{"Gold", &TForm1::GoldBox, &formats::TWorldObject::gold},
+        BoxCase{"Trap", &TForm1::TrapBox, &formats::TWorldObject::trap},
+        BoxCase{"LargeTile", &TForm1::LargeTileBox, &formats::TWorldObject::largetile},
+        BoxCase{"Underneath", &TForm1::UnderneathBox, &formats::TWorldObject::underneath},
+        BoxCase{"LooseLife", &TForm1::LooselifeBox, &formats::TWorldObject::lifelost},
+        BoxCase{"Warp", &TForm1::WarpBox, &formats::TWorldObject::warp},
+        BoxCase{"PassableOnBoat", &TForm1::LoadScreenbox, &formats::TWorldObject::passableonboat},
+        BoxCase{"Sign", &TForm1::SignBox, &formats::TWorldObject::sign},
+        BoxCase{"Armour", &TForm1::ArmourBox, &formats::TWorldObject::armour},
+        BoxCase{"Weapon", &TForm1::WeaponBox, &formats::TWorldObject::weapon},
+        BoxCase{"Transparent", &TForm1::TransparentBox, &formats::TWorldObject::transparent},
+        BoxCase{"Visible", &TForm1::VisibleBox, &formats::TWorldObject::visible}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, TwoTickedBoxesAreBothSaved) {
@@ -400,7 +400,7 @@ TEST_P(BadPictureTest, ShowsTheObjectWithoutItsPicture) {
     WriteBitmap(outside.Sub("secret.bmp"), 30, 20, kRed, kRed);
     ASSERT_EQ(::symlink(outside.Sub("secret.bmp").c_str(), folder.Sub("link.bmp").c_str()), 0);
 
-    TWorldObject& o = worldobjects[2];
+    formats::TWorldObject& o = worldobjects[2];
     o.picturefile = GetParam().picturefile;
     o.objectname = "Rock";
     o.objectdata = "GOLD 1";
@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(Editor, BadPictureTest,
 void WriteFullTable(const std::string& path) {
     auto table = quel::test::EmptyTable();
     for (int i = 1; i <= 300; ++i) {
-        TWorldObject& o = (*table)[i];
+        formats::TWorldObject& o = (*table)[i];
         std::memset(&o, 1, 13);
         o.objectdata = "DATA " + std::to_string(i);
         o.amount = i;

@@ -33,18 +33,18 @@ TEST(RoundTrip, AnObjectChangedInTheEditorIsDrawnByTheGame) {
     {
         quelforge::Form1 = new quelforge::TForm1();
         quelforge::Form1->FormActivate();
-        TWorldObject& grass = quelforge::worldobjects[1];
+        formats::TWorldObject& grass = quelforge::worldobjects[1];
         grass.objectname = "Grass";
         grass.picturefile = "\\grass.bmp";
         grass.passable = 1;
-        TWorldObject& rock = quelforge::worldobjects[2];
+        formats::TWorldObject& rock = quelforge::worldobjects[2];
         rock.objectname = "Rock";
         rock.picturefile = "\\rock.bmp";
         quelforge::SaveWorldObjectFile(folder.Sub("world.wof"));
         delete quelforge::Form1;
         quelforge::Form1 = nullptr;
     }
-    TMapRecord map{};
+    formats::TMapRecord map{};
     for (int x = 1; x <= 20; ++x) {
         for (int y = 1; y <= 16; ++y) {
             map.tiles[x][y].tileobject = 1;
@@ -85,7 +85,7 @@ TEST(RoundTrip, AnObjectChangedInTheEditorIsDrawnByTheGame) {
     gamefrm = new Tgamefrm();
     LoadMap(folder.Sub("test.QVX"));
     EXPECT_TRUE(script.Messages().empty());
-    const TWorldObject& barrel = worldobjects[2];
+    const formats::TWorldObject& barrel = worldobjects[2];
     EXPECT_EQ(barrel.objectname, "Barrel");
     EXPECT_EQ(barrel.picturefile, "\\tiles\\barrel.bmp");
     EXPECT_EQ(barrel.passable, 1);

@@ -29,10 +29,10 @@ constexpr int kSenderSlot = 1;
 constexpr int kReaderSlot = 2;
 const std::vector<std::string> kLetter = {"for you"};
 
-TPlayerRecord Stored(const std::string& store, int slot) {
+formats::TPlayerRecord Stored(const std::string& store, int slot) {
     const std::vector<char> image = quel::test::ReadBytes(store);
-    TPlayerRecord r;
-    std::memcpy(&r, image.data() + (slot - 1) * sizeof(TPlayerRecord), sizeof r);
+    formats::TPlayerRecord r;
+    std::memcpy(&r, image.data() + (slot - 1) * sizeof(formats::TPlayerRecord), sizeof r);
     return r;
 }
 

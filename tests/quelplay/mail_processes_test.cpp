@@ -47,10 +47,10 @@ int Sender(const std::vector<std::string>& args) {
 }
 ChildRole sender_role("mail-sender", Sender);
 
-TPlayerRecord Stored(const std::string& store, int slot) {
+formats::TPlayerRecord Stored(const std::string& store, int slot) {
     const std::vector<char> image = quel::test::ReadBytes(store);
-    TPlayerRecord r;
-    std::memcpy(&r, image.data() + (slot - 1) * sizeof(TPlayerRecord), sizeof r);
+    formats::TPlayerRecord r;
+    std::memcpy(&r, image.data() + (slot - 1) * sizeof(formats::TPlayerRecord), sizeof r);
     return r;
 }
 

@@ -20,10 +20,10 @@ namespace {
 using quel::test::ReadBytes;
 using quel::test::ScriptWorld;
 
-TPlayerRecord Stored(const std::string& store, int slot) {
+formats::TPlayerRecord Stored(const std::string& store, int slot) {
     const std::vector<char> image = ReadBytes(store);
-    TPlayerRecord r;
-    std::memcpy(&r, image.data() + (slot - 1) * sizeof(TPlayerRecord), sizeof r);
+    formats::TPlayerRecord r;
+    std::memcpy(&r, image.data() + (slot - 1) * sizeof(formats::TPlayerRecord), sizeof r);
     return r;
 }
 
@@ -152,8 +152,8 @@ TEST_F(Mail, AcceptedProposalAndAllianceReachBothPlayers) {
     EXPECT_TRUE(seen[0].propose && seen[0].alliance);
     EXPECT_TRUE(seen[1].propose);
     EXPECT_TRUE(seen[1].alliance);  // shown earlier, never hidden again
-    const TPlayerRecord reader = Stored(Store(), 2);
-    const TPlayerRecord sender = Stored(Store(), 1);
+    const formats::TPlayerRecord reader = Stored(Store(), 2);
+    const formats::TPlayerRecord sender = Stored(Store(), 1);
     EXPECT_EQ(reader.ally, 1);
     EXPECT_EQ(sender.ally, 2);
     EXPECT_EQ(reader.marriedto, 1);
@@ -237,7 +237,7 @@ TEST_P(DamagedMail, IsShownAsFarAsItGoesAndGivesNothing) {
     });
     EXPECT_EQ(seen.size(), c.shown);
     for (int slot : {1, 2, 3}) {
-        const TPlayerRecord r = Stored(Store(), slot);
+        const formats::TPlayerRecord r = Stored(Store(), slot);
         EXPECT_EQ(r.goldinhand, 50) << slot;
         EXPECT_EQ(r.ally, 0) << slot;
         EXPECT_EQ(r.marriedto, 0) << slot;

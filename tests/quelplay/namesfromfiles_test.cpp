@@ -40,7 +40,7 @@ struct Place {
     Place() : game(top.MakeDir("a/b")) {
         for (const char* sub : {"DATA", "SCRIPTS", "MUSIC"}) top.MakeDir(std::string("a/b/") + sub);
         platform::SetProgramFileForTests(Game("quelplay"));
-        TMapRecord map{};
+        formats::TMapRecord map{};
         map.mapname = "OUTSIDE";
         map.objectfile = "cw.wof";
         SaveMapFile(top.Sub("cm.QVX"), map);
@@ -78,7 +78,7 @@ const Row kRows[] = {
      [] { EnterMap(); }},
     {"WorldOfAMapThroughALink",
      [](const Place& p) {
-         TMapRecord map{};
+         formats::TMapRecord map{};
          map.objectfile = "C:\\worlds\\linked.wof";
          SaveMapFile(p.Game("main.QVX"), map);
          Link(p.Outside("cw.wof"), p.Game("linked.wof"));
@@ -121,7 +121,7 @@ TEST_P(NamesFromFiles, NeverOpenAFileOutsideTheGameFolder) {
     WritePicture(place.Game("grass.bmp"), 30, 30, Qt::green);
     quel::test::SetObject(1, "grass", {.passable = true}, "grass.bmp");
     SaveWorldObjectFile(place.Game("Quelplay.wof"), worldobjects);
-    TMapRecord map{};
+    formats::TMapRecord map{};
     map.objectfile = "Quelplay.wof";
     map.mapname = "Main";
     SaveMapFile(place.Game("main.QVX"), map);

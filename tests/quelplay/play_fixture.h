@@ -58,7 +58,7 @@ protected:
 
         ClearPlayerStore();
         UsePlayerSlot(1);
-        TPlayerRecord& p = Player();
+        formats::TPlayerRecord& p = Player();
         quel::test::MakeSamplePlayer(p, "Tester");
         p.password = "pw";
         p.worldname = "w";
@@ -73,7 +73,7 @@ protected:
         SetCommandRoutine("MSG", Record);
     }
 
-    static TPlayerRecord& Player() { return players[currentplayer]; }
+    static formats::TPlayerRecord& Player() { return players[currentplayer]; }
     static void PlaceAt(int x, int y) {
         Player().posx = x;
         Player().posy = y;
@@ -82,9 +82,9 @@ protected:
     }
 
     // A map as the map editor starts one, all grass, made with w.wof.
-    static std::unique_ptr<TMapRecord> NewMap(const std::string& name) {
-        auto map = std::make_unique<TMapRecord>();
-        std::memset(static_cast<void*>(map.get()), 0, sizeof(TMapRecord));
+    static std::unique_ptr<formats::TMapRecord> NewMap(const std::string& name) {
+        auto map = std::make_unique<formats::TMapRecord>();
+        std::memset(static_cast<void*>(map.get()), 0, sizeof(formats::TMapRecord));
         for (int x = 1; x <= 20; ++x) {
             for (int y = 1; y <= 16; ++y) {
                 map->tiles[x][y].tileobject = kGrass;
@@ -98,16 +98,17 @@ protected:
         map->defaulty = -1;
         return map;
     }
-    static void Link(TMapRecord& map, int x, int y, const std::string& target, int tx, int ty) {
+    static void Link(formats::TMapRecord& map, int x, int y, const std::string& target, int tx,
+                     int ty) {
         map.tiles[x][y].map = target;
         map.tiles[x][y].x = tx;
         map.tiles[x][y].y = ty;
     }
-    void SaveMap(const std::string& file, const TMapRecord& map) {
+    void SaveMap(const std::string& file, const formats::TMapRecord& map) {
         SaveMapFile(folder.Sub(file + ".QVX"), map);
     }
     // Writes the map as "main" and enters it, as the game window's show does.
-    void EnterMain(const TMapRecord& map) {
+    void EnterMain(const formats::TMapRecord& map) {
         SaveMap("main", map);
         EnterMap();
         ran().clear();
@@ -136,11 +137,11 @@ protected:
     static std::string LastMessage() { return GameWindow()->msgline5->Caption(); }
 
     // The record of the slot as the store file holds it.
-    TPlayerRecord StoredPlayer(int slot = 1) const {
-        auto table = std::make_unique<TPlayerTable>();
+    formats::TPlayerRecord StoredPlayer(int slot = 1) const {
+        auto table = std::make_unique<formats::TPlayerTable>();
         const auto bytes = ReadBytes(folder.Sub("DATA/crunch.dat"));
         std::memcpy(static_cast<void*>(table->Data()), bytes.data(),
-                    std::min(bytes.size(), size_t(TPlayerTable::Bytes())));
+                    std::min(bytes.size(), size_t(formats::TPlayerTable::Bytes())));
         return (*table)[slot];
     }
 

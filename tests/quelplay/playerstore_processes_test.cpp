@@ -24,10 +24,10 @@ using quel::test::WaitChild;
 
 namespace {
 
-constexpr size_t kSlot = sizeof(TPlayerRecord);
+constexpr size_t kSlot = sizeof(formats::TPlayerRecord);
 
-TPlayerRecord SlotOf(const std::vector<char>& image, int slot) {
-    TPlayerRecord r;
+formats::TPlayerRecord SlotOf(const std::vector<char>& image, int slot) {
+    formats::TPlayerRecord r;
     std::memcpy(&r, image.data() + (slot - 1) * kSlot, kSlot);
     return r;
 }
@@ -66,14 +66,14 @@ TEST(StoreProcesses, EightCopiesSavingDistinctSlotsLoseNoWrite) {
     for (int pid : pids) EXPECT_EQ(WaitChild(pid), 0);
 
     const std::vector<char> image = ReadBytes(game.Sub("DATA/crunch.dat"));
-    ASSERT_EQ(image.size(), kPlayerStoreBytes);
+    ASSERT_EQ(image.size(), formats::kPlayerStoreBytes);
     for (int slot = 1; slot <= kCopies; ++slot) {
-        const TPlayerRecord r = SlotOf(image, slot);
+        const formats::TPlayerRecord r = SlotOf(image, slot);
         EXPECT_EQ(r.name.Get(), "P" + std::to_string(slot));
         EXPECT_EQ(r.goldinhand, kSaves) << "slot " << slot;
         EXPECT_EQ(r.experience, kSaves) << "slot " << slot;
     }
-    for (int slot = kCopies + 1; slot <= kPlayerSlots; ++slot) {
+    for (int slot = kCopies + 1; slot <= formats::kPlayerSlots; ++slot) {
         EXPECT_EQ(SlotOf(image, slot).name.Get(), "[NONE]");
     }
 }
@@ -99,10 +99,10 @@ TEST(StoreProcesses, ACopyKilledDuringSavesNeverLeavesATornStore) {
         ASSERT_EQ(WaitChild(pid), 128 + SIGKILL);
 
         const std::vector<char> image = ReadBytes(store);
-        ASSERT_EQ(image.size(), kPlayerStoreBytes) << "round " << round;
-        const TPlayerRecord r = SlotOf(image, 1);
+        ASSERT_EQ(image.size(), formats::kPlayerStoreBytes) << "round " << round;
+        const formats::TPlayerRecord r = SlotOf(image, 1);
         ASSERT_EQ(r.goldinhand, r.experience) << "round " << round;
-        for (int slot = 2; slot <= kPlayerSlots; ++slot) {
+        for (int slot = 2; slot <= formats::kPlayerSlots; ++slot) {
             ASSERT_EQ(SlotOf(image, slot).name.Get(), "[NONE]") << "round " << round;
         }
     }
@@ -118,7 +118,7 @@ TEST(StoreProcesses, ACopyKilledDuringSavesNeverLeavesATornStore) {
     for (const auto& entry : fs::directory_iterator(game.Sub("DATA"))) {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     }
-    EXPECT_EQ(ReadBytes(store).size(), kPlayerStoreBytes);
+    EXPECT_EQ(ReadBytes(store).size(), formats::kPlayerStoreBytes);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ using quel::test::WriteBytes;
 
 namespace {
 
-constexpr size_t kSlot = sizeof(TPlayerRecord);
+constexpr size_t kSlot = sizeof(formats::TPlayerRecord);
 
 class Store : public testing::Test {
 protected:
@@ -31,17 +31,17 @@ protected:
 
     // The store file as another copy would leave it.
     std::vector<char> FileImage() const { return ReadBytes(StoreFile()); }
-    static TPlayerRecord SlotOf(const std::vector<char>& image, int slot) {
-        TPlayerRecord r;
+    static formats::TPlayerRecord SlotOf(const std::vector<char>& image, int slot) {
+        formats::TPlayerRecord r;
         std::memcpy(&r, image.data() + (slot - 1) * kSlot, kSlot);
         return r;
     }
-    static void PutSlot(std::vector<char>& image, int slot, const TPlayerRecord& r) {
+    static void PutSlot(std::vector<char>& image, int slot, const formats::TPlayerRecord& r) {
         std::memcpy(image.data() + (slot - 1) * kSlot, &r, kSlot);
     }
     // A world object file with the given names in objects 1, 2, ...
     void MakeWorld(const std::string& file, const std::vector<std::string>& names) {
-        static TWorldObjectTable table;
+        static formats::TWorldObjectTable table;
         std::memset(static_cast<void*>(&table), 0, sizeof table);
         for (size_t i = 0; i < names.size(); ++i) table[int(i) + 1].objectname.Set(names[i]);
         SaveWorldObjectFile(game.Sub(file), table);
@@ -51,7 +51,7 @@ protected:
 TEST_F(Store, AFreshFolderGetsTwoHundredFreeSlots) {
     ASSERT_TRUE(RefreshPlayerStore());
     const std::vector<char> image = FileImage();
-    ASSERT_EQ(image.size(), kPlayerStoreBytes);
+    ASSERT_EQ(image.size(), formats::kPlayerStoreBytes);
     const std::string mark = std::string("\x06") + "[NONE]";
     for (size_t at = 0; at < image.size(); ++at) {
         const size_t in_slot = at % kSlot;
@@ -90,7 +90,7 @@ TEST_F(Store, InitPlayerRecordFillsANewPlayerAndWritesTheStore) {
     MakeWorld("Quelplay.wof", {"GRASS", "Cloth", "Stick"});
     ASSERT_TRUE(RefreshPlayerStore());
     // The slot was used before: what creation does not write must stay.
-    TPlayerRecord& old = players[4];
+    formats::TPlayerRecord& old = players[4];
     old.returnx = 11;
     old.returny = 12;
     std::memset(old.reserved2, 0xAB, sizeof old.reserved2);
@@ -99,7 +99,7 @@ TEST_F(Store, InitPlayerRecordFillsANewPlayerAndWritesTheStore) {
     currentplayer = 4;
     ASSERT_TRUE(InitPlayerRecord(4, "ABCDEFGHIJKLMNOPQRSTUVWXY", "0123456789", "FM", ""));
 
-    const TPlayerRecord p = SlotOf(FileImage(), 4);
+    const formats::TPlayerRecord p = SlotOf(FileImage(), 4);
     EXPECT_EQ(p.name.Get(), "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(p.password.Get(), "01234567");
     EXPECT_EQ(p.gender.Get(), "F");
@@ -141,7 +141,7 @@ TEST_F(Store, InitPlayerRecordWithoutItsWorldWritesNothing) {
 TEST_F(Store, AFailedCreationLeavesTheSlotAsItWas) {
     ASSERT_TRUE(RefreshPlayerStore());
     players[1].goldinhand = 999;
-    const TPlayerRecord before = players[1];
+    const formats::TPlayerRecord before = players[1];
     currentplayer = 1;
     EXPECT_THROW(InitPlayerRecord(1, "Ann", "pw", "F", ""), platform::IoError);
     EXPECT_EQ(std::memcmp(&players[1], &before, kSlot), 0);
@@ -163,7 +163,7 @@ TEST_F(Store, SavePlayerKeepsAnotherCopysWriteOfAnotherSlot) {
     ASSERT_TRUE(SavePlayer(2));
     // Another copy, within the same second, writes slot 9.
     std::vector<char> image = FileImage();
-    TPlayerRecord theirs = SlotOf(image, 9);
+    formats::TPlayerRecord theirs = SlotOf(image, 9);
     theirs.name.Set("Theirs");
     theirs.goldinhand = 77;
     PutSlot(image, 9, theirs);
@@ -185,7 +185,7 @@ TEST_F(Store, ACreationNeverOverwritesAPlayerAnotherCopyJustStored) {
     ASSERT_EQ(currentplayer, 1);
     // Another copy creates its player in slot 1 before this one writes.
     std::vector<char> image = FileImage();
-    TPlayerRecord theirs = SlotOf(image, 1);
+    formats::TPlayerRecord theirs = SlotOf(image, 1);
     theirs.name.Set("Theirs");
     PutSlot(image, 1, theirs);
     WriteBytes(StoreFile(), image);
@@ -208,19 +208,19 @@ TEST_F(Store, ARefreshReadsOnlyWhenTheFileChanged) {
 }
 
 TEST_F(Store, ALongerStoreIsReadAndWrittenBackAtItsSize) {
-    std::vector<char> image(kPlayerStoreBytes + 1, 0);
-    TPlayerRecord r{};
+    std::vector<char> image(formats::kPlayerStoreBytes + 1, 0);
+    formats::TPlayerRecord r{};
     r.name.Set("Long");
     PutSlot(image, 1, r);
     WriteBytes(StoreFile(), image);
     ASSERT_TRUE(RefreshPlayerStore());
     EXPECT_EQ(players[1].name.Get(), "Long");
     ASSERT_TRUE(SavePlayer(1));
-    EXPECT_EQ(FileSize(StoreFile()), static_cast<long>(kPlayerStoreBytes));
+    EXPECT_EQ(FileSize(StoreFile()), static_cast<long>(formats::kPlayerStoreBytes));
 }
 
 TEST_F(Store, AShortStoreIsNeitherMergedNorWrittenOver) {
-    std::vector<char> image(kPlayerStoreBytes - 1, 'z');
+    std::vector<char> image(formats::kPlayerStoreBytes - 1, 'z');
     WriteBytes(StoreFile(), image);
     ClearPlayerStore();
     players[1].name.Set("Me");
@@ -278,7 +278,7 @@ TEST_F(Store, AVanishedStoreIsWrittenAnewWithTheSavedPlayer) {
     std::filesystem::remove(StoreFile());
     ASSERT_TRUE(SavePlayer(3));
     const std::vector<char> image = FileImage();
-    ASSERT_EQ(image.size(), kPlayerStoreBytes);
+    ASSERT_EQ(image.size(), formats::kPlayerStoreBytes);
     EXPECT_EQ(SlotOf(image, 3).name.Get(), "Keep");
     EXPECT_EQ(SlotOf(image, 8).name.Get(), "[NONE]");
 }
@@ -304,8 +304,8 @@ TEST_F(Store, AStoreThatCannotBeReachedIsNotWrittenAnew) {
 }
 
 TEST_F(Store, AStoreOfAnotherLetterCaseIsUsedInPlace) {
-    std::vector<char> image(kPlayerStoreBytes, 0);
-    TPlayerRecord r{};
+    std::vector<char> image(formats::kPlayerStoreBytes, 0);
+    formats::TPlayerRecord r{};
     r.name.Set("Upper");
     PutSlot(image, 1, r);
     WriteBytes(game.Sub("DATA/CRUNCH.DAT"), image);
@@ -342,7 +342,7 @@ TEST_F(Store, LeftoversOfAnInterruptedSaveAreRemoved) {
     for (const Leftover& l : leftovers) {
         EXPECT_EQ(fs::exists(game.Sub(std::string("DATA/") + l.file)), !l.removed) << l.file;
     }
-    EXPECT_EQ(FileSize(StoreFile()), static_cast<long>(kPlayerStoreBytes));
+    EXPECT_EQ(FileSize(StoreFile()), static_cast<long>(formats::kPlayerStoreBytes));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST_F(Rankings, RowsFollowTheSlotsWithEachValueUnderItsHeading) {
     } rows[] = {
         {2, "Brin", 9, -40, 3, 1}, {5, "Ash", 1, 70000, 0, 12}, {9, "Cole", 4, 5, 65535, 0}};
     for (const auto& r : rows) {
-        TPlayerRecord& p = players[r.slot];
+        formats::TPlayerRecord& p = players[r.slot];
         p.name = r.name;
         p.level = uint8_t(r.level);
         p.experience = r.experience;

@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(SampleLines, EveryLineOfTheWorldRunsWithoutAnError) {
-    TPlayerRecord& p = players[1];
+    formats::TPlayerRecord& p = players[1];
     int lines = 0;
     for (const char* name : {"main", "forest", "coast", "inn"}) {
         p.currentmap = name;
@@ -101,7 +101,7 @@ TEST_F(SampleLines, EveryLineOfTheWorldRunsWithoutAnError) {
 
     LoadMonsterFile();
     int deaths = 0;
-    for (const TMonster& m : monsterdb) {
+    for (const formats::TMonster& m : monsterdb) {
         if (m.monstername.Empty()) continue;
         ++deaths;
         for (const auto& line : m.commands) {

@@ -21,17 +21,17 @@ protected:
     void SetUp() override {
         LoadWorldObjectFile(kGame + "/Quelplay.wof", objects);
         for (const char* name : {"main", "forest", "coast"}) {
-            auto map = std::make_unique<TMapRecord>();
+            auto map = std::make_unique<formats::TMapRecord>();
             LoadMapFile(kGame + "/" + name + ".QVX", *map);
             maps[name] = std::move(map);
         }
     }
-    bool Passable(const TMapRecord& map, int x, int y) const {
-        const TWorldObject& o = objects[map.tiles[x][y].tileobject];
+    bool Passable(const formats::TMapRecord& map, int x, int y) const {
+        const formats::TWorldObject& o = objects[map.tiles[x][y].tileobject];
         return o.passable || o.passableonboat;
     }
-    TWorldObjectTable objects;
-    std::map<std::string, std::unique_ptr<TMapRecord>> maps;
+    formats::TWorldObjectTable objects;
+    std::map<std::string, std::unique_ptr<formats::TMapRecord>> maps;
 };
 
 TEST_F(SampleWorld, EveryBorderLinkLeadsToAPassableSquareThatLeadsBack) {
@@ -39,7 +39,7 @@ TEST_F(SampleWorld, EveryBorderLinkLeadsToAPassableSquareThatLeadsBack) {
     for (const auto& [name, map] : maps) {
         for (int x = 1; x <= 20; ++x) {
             for (int y = 1; y <= 16; ++y) {
-                const TMapTile& t = map->tiles[x][y];
+                const formats::TMapTile& t = map->tiles[x][y];
                 if (t.map.Empty()) continue;
                 ++links;
                 const std::string where = name + " " + std::to_string(x) + "," + std::to_string(y);
@@ -48,10 +48,10 @@ TEST_F(SampleWorld, EveryBorderLinkLeadsToAPassableSquareThatLeadsBack) {
                                                ? "main"
                                                : std::string(t.map.View());
                 ASSERT_TRUE(maps.count(target)) << where << " leads to " << target;
-                const TMapRecord& other = *maps[target];
+                const formats::TMapRecord& other = *maps[target];
                 ASSERT_TRUE(t.x >= 1 && t.x <= 20 && t.y >= 1 && t.y <= 16) << where;
                 EXPECT_TRUE(Passable(other, t.x, t.y)) << where;
-                const TMapTile& back = other.tiles[t.x][t.y];
+                const formats::TMapTile& back = other.tiles[t.x][t.y];
                 EXPECT_EQ(std::string(back.map.View()), name) << where;
                 EXPECT_EQ(back.x, x) << where;
                 EXPECT_EQ(back.y, y) << where;
@@ -62,7 +62,7 @@ TEST_F(SampleWorld, EveryBorderLinkLeadsToAPassableSquareThatLeadsBack) {
 }
 
 TEST_F(SampleWorld, TheWoodsMonsterHasOneSquareToStandOn) {
-    const TMapRecord& forest = *maps["forest"];
+    const formats::TMapRecord& forest = *maps["forest"];
     int ground = 0;
     for (int x = 1; x < 20; ++x) {
         for (int y = 1; y < 16; ++y) ground += forest.tiles[x][y].tileobject == forest.defaulttile;
@@ -73,11 +73,11 @@ TEST_F(SampleWorld, TheWoodsMonsterHasOneSquareToStandOn) {
 }
 
 TEST(SampleMonsters, DeathScriptsGiveExperienceInLinesOfTheLanguage) {
-    auto db = std::make_unique<TMonsterTable>();
+    auto db = std::make_unique<formats::TMonsterTable>();
     LoadMonsterFile(kGame + "/mondb.dat", *db);
     currentplayer = 1;  // %NAME% in a line reads the signed-in player
     int monsters = 0;
-    for (const TMonster& m : *db) {
+    for (const formats::TMonster& m : *db) {
         if (m.monstername.Empty()) continue;
         ++monsters;
         bool experience = false;

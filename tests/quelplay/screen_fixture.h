@@ -26,7 +26,7 @@ struct ObjectFlags {
 
 inline void SetObject(int number, const std::string& name, ObjectFlags flags,
                       const std::string& picture = "", const std::string& data = "NO DATA") {
-    TWorldObject& o = worldobjects[number];
+    formats::TWorldObject& o = worldobjects[number];
     o.passable = flags.passable;
     o.passableonboat = flags.passableonboat;
     o.warp = flags.warp;
@@ -42,7 +42,7 @@ inline void SetObject(int number, const std::string& name, ObjectFlags flags,
 inline void FillMap(int object) {
     for (int x = 1; x <= 20; ++x) {
         for (int y = 1; y <= 16; ++y) {
-            TMapTile& t = mapdata.tiles[x][y];
+            formats::TMapTile& t = mapdata.tiles[x][y];
             t.tileobject = object;
             t.data = "NO DATA";
             t.x = 0;

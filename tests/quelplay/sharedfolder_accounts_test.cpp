@@ -59,7 +59,7 @@ TEST(SharedFolderAccounts, AnotherAccountCreatesAPlayerAndSendsALetter) {
     platform::DialogScript boxes;
     ::chmod(game.path().c_str(), 0755);
     ::chmod(game.Sub("DATA").c_str(), 0777);
-    auto objects = std::make_unique<TWorldObjectTable>();
+    auto objects = std::make_unique<formats::TWorldObjectTable>();
     (*objects)[1].objectname = "CLOTH";
     (*objects)[2].objectname = "STICK";
     SaveWorldObjectFile(game.Sub("Quelplay.wof"), *objects);

@@ -141,7 +141,7 @@ protected:
             players[1].goldinhand = 77;
             SavePlayer(1);
         } else if (which == "MonsterDatabase") {
-            auto table = std::make_unique<TMonsterTable>();
+            auto table = std::make_unique<formats::TMonsterTable>();
             try {
                 SaveMonsterFile(game.Sub("mondb.dat"), *table, game.path());
             } catch (const platform::IoError& error) {

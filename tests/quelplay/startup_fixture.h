@@ -18,9 +18,9 @@
 class StartedGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto objects = std::make_unique<TWorldObjectTable>();
-        std::memset(static_cast<void*>(objects->Data()), 0, TWorldObjectTable::Bytes());
-        for (TWorldObject& o : *objects) o.objectname = "Untitled World Object";
+        auto objects = std::make_unique<formats::TWorldObjectTable>();
+        std::memset(static_cast<void*>(objects->Data()), 0, formats::TWorldObjectTable::Bytes());
+        for (formats::TWorldObject& o : *objects) o.objectname = "Untitled World Object";
         (*objects)[1].objectname = "Grass";
         (*objects)[4].objectname = "CLOTH";
         (*objects)[5].objectname = "STICK";

@@ -74,7 +74,7 @@ TEST_P(EveryWindow, NoTextIsCutOrCovered) {
     // The statistics panel as play shows it: a player's figures in place of
     // the design texts.
     currentplayer = 1;
-    TPlayerRecord& p = players[currentplayer];
+    formats::TPlayerRecord& p = players[currentplayer];
     p.name = "Wanderer";
     p.hitpoints = p.maxhitpoints = 1250;
     p.alignment = -40;

@@ -84,7 +84,7 @@ inline int32_t NumberOr0(const std::string& text) {
 
 // Squares covered by a large object, and squares that refer to another one,
 // act through the square they name.
-inline bool ActsThroughAnchor(const TMapTile& tile) {
+inline bool ActsThroughAnchor(const formats::TMapTile& tile) {
     return tile.data == "LARGE" || tile.data == "REFERTO";
 }
 
@@ -178,11 +178,11 @@ private:
             facts.entries.insert({mapdata.defaultx, mapdata.defaulty});
         }
         // Kept: finding the arrival squares of other maps loads them.
-        const auto map = std::make_unique<TMapRecord>(mapdata);
+        const auto map = std::make_unique<formats::TMapRecord>(mapdata);
         std::vector<std::pair<std::string, Square>> screens;  // SCREEN / ENTERMAP without square
         for (int32_t x = 1; x <= kGridColumns; ++x) {
             for (int32_t y = 1; y <= kGridRows; ++y) {
-                const TMapTile& tile = map->tiles[x][y];
+                const formats::TMapTile& tile = map->tiles[x][y];
                 if (ActsThroughAnchor(tile)) continue;
                 const std::string where = Where(name, {x, y});
                 if (IsLink(x, y)) {
@@ -248,7 +248,7 @@ private:
 
     // Every square met (stood on or bumped into) walking from one square.
     std::set<Square> Reached(Square start) {
-        TPlayerRecord& p = players[currentplayer];
+        formats::TPlayerRecord& p = players[currentplayer];
         std::set<Square> met{start};
         std::set<std::tuple<int32_t, int32_t, bool>> seen{{start.first, start.second, false}};
         std::queue<std::tuple<int32_t, int32_t, bool>> todo;
@@ -329,7 +329,7 @@ private:
 
     void DeathScripts() {
         LoadMonsterFile();
-        for (const TMonster& m : monsterdb) {
+        for (const formats::TMonster& m : monsterdb) {
             if (m.monstername.Empty()) continue;
             for (int i = 1; i <= 50; ++i) {
                 const auto& line = m.commands[i];

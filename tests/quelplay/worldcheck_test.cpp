@@ -65,9 +65,9 @@ class SpoiltWorld : public WorldCheck {
 protected:
     enum Object { kGround = 1, kWall, kSign, kWater, kJetty, kHouse };
 
-    static std::unique_ptr<TMapRecord> Map(const char* name) {
-        auto map = std::make_unique<TMapRecord>();
-        std::memset(static_cast<void*>(map.get()), 0, sizeof(TMapRecord));
+    static std::unique_ptr<formats::TMapRecord> Map(const char* name) {
+        auto map = std::make_unique<formats::TMapRecord>();
+        std::memset(static_cast<void*>(map.get()), 0, sizeof(formats::TMapRecord));
         for (int x = 1; x <= 20; ++x) {
             for (int y = 1; y <= 16; ++y) {
                 const bool edge = x == 1 || x == 20 || y == 1 || y == 16;
@@ -92,9 +92,9 @@ protected:
     void Reset() {
         fs::remove_all(game.Sub("DATA"));
         game.MakeDir("DATA");
-        auto objects = std::make_unique<TWorldObjectTable>();
-        std::memset(static_cast<void*>(objects->Data()), 0, TWorldObjectTable::Bytes());
-        for (TWorldObject& o : *objects) {
+        auto objects = std::make_unique<formats::TWorldObjectTable>();
+        std::memset(static_cast<void*>(objects->Data()), 0, formats::TWorldObjectTable::Bytes());
+        for (formats::TWorldObject& o : *objects) {
             o.objectdata = "NO DATA";
             o.picturefile = "\\t.bmp";
         }
@@ -125,8 +125,8 @@ protected:
         return CheckWorld();
     }
 
-    std::unique_ptr<TWorldObjectTable> objects_;
-    std::unique_ptr<TMapRecord> yard, hall;
+    std::unique_ptr<formats::TWorldObjectTable> objects_;
+    std::unique_ptr<formats::TMapRecord> yard, hall;
 };
 
 TEST_F(SpoiltWorld, TheUnspoiltWorldPasses) {
@@ -137,12 +137,12 @@ TEST_F(SpoiltWorld, TheUnspoiltWorldPasses) {
 TEST_F(SpoiltWorld, EachSpoilingIsFound) {
     struct Case {
         const char* what;
-        void (*spoil)(TMapRecord& yard, TMapRecord& hall);
+        void (*spoil)(formats::TMapRecord& yard, formats::TMapRecord& hall);
         const char* fault;
     };
     const Case cases[] = {
         {"a sign fenced in by walls",
-         [](TMapRecord& y, TMapRecord&) {
+         [](formats::TMapRecord& y, formats::TMapRecord&) {
              for (int x = 7; x <= 9; ++x) {
                  y.tiles[x][7].tileobject = kWall;
                  y.tiles[x][9].tileobject = kWall;
@@ -152,7 +152,7 @@ TEST_F(SpoiltWorld, EachSpoilingIsFound) {
          },
          "main (8,8) 'MSG \"A sign.\" 14' is not reached"},
         {"a door behind a large house",
-         [](TMapRecord& y, TMapRecord&) {
+         [](formats::TMapRecord& y, formats::TMapRecord&) {
              y.tiles[15][2].tileobject = kHouse;  // covers 15..18, 2..5
              for (int x = 15; x <= 18; ++x) {
                  for (int r = 3; r <= 5; ++r) y.tiles[x][r].data = "! REFER TO X=15 Y=2";
@@ -166,41 +166,45 @@ TEST_F(SpoiltWorld, EachSpoilingIsFound) {
          },
          "main (19,2) 'MSG \"Behind.\" 14' is not reached"},
         {"a line cut inside its quotes",
-         [](TMapRecord& y, TMapRecord&) {
+         [](formats::TMapRecord& y, formats::TMapRecord&) {
              y.tiles[3][3].data = "MSG \"Take the boat at the jetty to reach the isle.\" 14";
          },
          "leaves a double quote open"},
         {"a line that is no command",
-         [](TMapRecord& y, TMapRecord&) { y.tiles[3][3].data = "MESSAGE hello 14"; },
+         [](formats::TMapRecord& y, formats::TMapRecord&) {
+             y.tiles[3][3].data = "MESSAGE hello 14";
+         },
          "'MESSAGE', which is no command"},
         {"a start-up line that is no command",
-         [](TMapRecord&, TMapRecord& h) { h.startscript[1] = "MUSIK hall"; },
+         [](formats::TMapRecord&, formats::TMapRecord& h) { h.startscript[1] = "MUSIK hall"; },
          "hall start-up line 1: 'MUSIK hall' starts with 'MUSIK'"},
         {"a link to a missing map",
-         [](TMapRecord& y, TMapRecord&) {
+         [](formats::TMapRecord& y, formats::TMapRecord&) {
              y.tiles[3][3].map = "cellar";
              y.tiles[3][3].x = 2;
              y.tiles[3][3].y = 2;
          },
          "'cellar', which does not exist"},
         {"a door to a missing map",
-         [](TMapRecord& y, TMapRecord&) { y.tiles[10][10].data = "SCREEN attic"; },
+         [](formats::TMapRecord& y, formats::TMapRecord&) {
+             y.tiles[10][10].data = "SCREEN attic";
+         },
          "'attic', which does not exist"},
         {"a link that arrives in a wall",
-         [](TMapRecord& y, TMapRecord&) {
+         [](formats::TMapRecord& y, formats::TMapRecord&) {
              y.tiles[3][3].map = "hall";
              y.tiles[3][3].x = 1;
              y.tiles[3][3].y = 1;
          },
          "hall (1,1) arrives on a square that cannot be entered"},
         {"a map that the door leads to has no arrival square",
-         [](TMapRecord&, TMapRecord& h) {
+         [](formats::TMapRecord&, formats::TMapRecord& h) {
              h.defaultx = -1;
              h.defaulty = -1;
          },
          "which has no arrival square"},
         {"an isle whose jetty gives no boat",
-         [](TMapRecord& y, TMapRecord&) {
+         [](formats::TMapRecord& y, formats::TMapRecord&) {
              for (int r = 2; r <= 15; ++r) y.tiles[14][r].tileobject = kWater;
              y.tiles[13][4].tileobject = kJetty;
              y.tiles[13][4].data = "SET BOAT FALSE";
@@ -208,7 +212,7 @@ TEST_F(SpoiltWorld, EachSpoilingIsFound) {
          },
          "main (16,4) 'GOLD 5' is not reached"},
         {"a new player put down in a pocket",
-         [](TMapRecord& y, TMapRecord&) {
+         [](formats::TMapRecord& y, formats::TMapRecord&) {
              y.tiles[2][3].tileobject = kWall;
              y.tiles[3][2].tileobject = kWall;
          },
@@ -242,8 +246,8 @@ TEST(WorldCheckDeathScripts, ALongLineOrAnUnknownCommandInADeathScriptIsFound) {
     for (const char* file : {"male1.bmp", "Quelplay.wof"}) {
         fs::copy_file(std::string(QUEL_GAME_DIR) + "/" + file, game.Sub(file));
     }
-    auto db = std::make_unique<TMonsterTable>();
-    std::memset(static_cast<void*>(db->Data()), 0, TMonsterTable::Bytes());
+    auto db = std::make_unique<formats::TMonsterTable>();
+    std::memset(static_cast<void*>(db->Data()), 0, formats::TMonsterTable::Bytes());
     (*db)[1].monstername = "Bat";
     (*db)[1].commands[1] = "INC EXPERIENCE 5";
     (*db)[1].commands[2] = "MSG \"The bat is gone. 14";

@@ -30,8 +30,8 @@ protected:
         attackmode = true;
     }
     // A monster above the player, at (5, 4).
-    static TMonster& Monster(int str, int defence, int hp) {
-        TMonster& m = monstergrid[5][4];
+    static formats::TMonster& Monster(int str, int defence, int hp) {
+        formats::TMonster& m = monstergrid[5][4];
         m.monstername = "Rat";
         m.tilefile = "mon.bmp";
         m.str = str;
@@ -65,7 +65,7 @@ TEST_F(CombatTest, AnExchangeDrawsTheBlowThenTheStrikeBackAndShowsWhatHappened) 
         Player().strength = 7;
         Player().defence = 3;
         Player().hitpoints = 1000;
-        TMonster& m = Monster(6, 2, 500);
+        formats::TMonster& m = Monster(6, 2, 500);
         platform::ProgramRandom().set_seed(seed);
         Draws draw(seed);
         const int blow = draw(7) - draw(2);
@@ -123,7 +123,7 @@ TEST_P(NeverHits, ABoundOfZeroOrBelowDrawsZero) {
         platform::ProgramRandom().set_seed(seed);
         Player().strength = uint16_t(c.strength);
         Player().hitpoints = 20;
-        TMonster& m = Monster(c.str, c.defence, 50);
+        formats::TMonster& m = Monster(c.str, c.defence, 50);
         Attack(0, -1);
         if (c.strength == 0) {
             EXPECT_EQ(m.hp, 50);
@@ -148,7 +148,7 @@ TEST_F(CombatTest, AgainstDefenceZeroEveryRollAboveZeroHits) {
         platform::ProgramRandom().set_seed(seed);
         Draws draw(seed);
         const int roll = draw(6);
-        TMonster& m = Monster(0, 0, 100);
+        formats::TMonster& m = Monster(0, 0, 100);
         Player().strength = 6;
         Attack(0, -1);
         EXPECT_EQ(m.hp, 100 - roll);
@@ -174,7 +174,7 @@ TEST_F(CombatTest, AMonsterWithoutHitPointsDiesAtTheFirstBlowEvenAMissAndRunsIts
         deathscript.clear();
         Player().strength = 0;
         Player().hitpoints = 20;
-        TMonster& m = Monster(50, 0, hp);
+        formats::TMonster& m = Monster(50, 0, hp);
         m.commands[1] = "WRITENEWS first";
         m.commands[3] = "WRITENEWS third";
         m.commands[50] = "WRITENEWS last";
@@ -200,7 +200,7 @@ TEST_F(CombatTest, AnErrorInTheDeathScriptEndsTheExchangeWithTheMonsterGone) {
     deathscript.clear();
     SetCommandRoutine("WRITENEWS", RecordDeath);
     SetCommandRoutine("GOLD", FailDeath);
-    TMonster& m = Monster(0, 0, 0);
+    formats::TMonster& m = Monster(0, 0, 0);
     m.commands[1] = "WRITENEWS before";
     m.commands[2] = "GOLD x";
     m.commands[3] = "WRITENEWS after";
@@ -213,7 +213,7 @@ TEST_F(CombatTest, AnErrorInTheDeathScriptEndsTheExchangeWithTheMonsterGone) {
 
 void PlaceNewMonster(const std::string&, const std::string&, const std::string&,
                      const std::string&) {
-    TMonster& m = monstergrid[5][4];
+    formats::TMonster& m = monstergrid[5][4];
     m.monstername = "Wolf";
     for (auto& line : m.commands) line = "WRITENEWS wolf";
 }
@@ -222,7 +222,7 @@ TEST_F(CombatTest, TheDeathScriptRunsTheDeadMonstersLinesEvenWhenANewOneTakesIts
     deathscript.clear();
     SetCommandRoutine("WRITENEWS", RecordDeath);
     SetCommandRoutine("MONSTERS", PlaceNewMonster);
-    TMonster& m = Monster(0, 0, 0);
+    formats::TMonster& m = Monster(0, 0, 0);
     m.commands[1] = "MONSTERS 1";
     m.commands[2] = "WRITENEWS rat";
     Attack(0, -1);
@@ -263,7 +263,7 @@ TEST_F(CombatTest, HitPointsStopAtTheBottomOfTheirRange) {
     Player().strength = 60000;
     Player().defence = 0;
     Player().hitpoints = std::numeric_limits<int32_t>::min() + 1;
-    TMonster& m =
+    formats::TMonster& m =
         Monster(std::numeric_limits<int32_t>::max(), -1, std::numeric_limits<int32_t>::min() + 1);
     platform::ProgramRandom().set_seed(3);
     Attack(0, -1);
@@ -290,7 +290,7 @@ TEST_F(CombatTest, AttackingASquareWithoutAMonsterTauntsItsObject) {
         const int pick = draw(5) + 1;
         const int colour = draw(7) + 8;
         attackmode = true;
-        const TPlayerRecord before = Player();
+        const formats::TPlayerRecord before = Player();
         Attack(0, -1);
         EXPECT_EQ(LastMessage(), taunts[size_t(pick - 1)]);
         EXPECT_EQ(FontColour(*GameWindow()->msgline5), ColourOf(colour));
@@ -322,7 +322,7 @@ TEST_F(CombatTest, DyingLosesTheGoldInHandKeepsTheBankAndSaves) {
         EXPECT_TRUE(GameWindow()->diedimg->isVisibleTo(GameWindow()));
         EXPECT_EQ(LastMessage(), "You have died today. Push 'Q' to Quit");
         EXPECT_EQ(FontColour(*GameWindow()->msgline5), ColourOf(12));
-        const TPlayerRecord stored = StoredPlayer();
+        const formats::TPlayerRecord stored = StoredPlayer();
         EXPECT_EQ(stored.goldinhand, 0);
         EXPECT_EQ(stored.goldinbank, 70);
         EXPECT_FALSE(stored.alive);

@@ -26,7 +26,7 @@ void AgeFile(const std::string& path, int days) {
 // A store with one dead player, one living one and free slots.
 void DeadAndLivingPlayers() {
     ClearPlayerStore();
-    TPlayerRecord& dead = players[1];
+    formats::TPlayerRecord& dead = players[1];
     dead.name = "Fallen";
     dead.alive = 0;
     dead.hitpoints = -3;
@@ -36,7 +36,7 @@ void DeadAndLivingPlayers() {
     dead.samedayvars[1].varvalue = 1;
     dead.everydayvars[1].varname = "DAILY";
     dead.everydayvars[1].varvalue = 1;
-    TPlayerRecord& living = players[2];
+    formats::TPlayerRecord& living = players[2];
     living.name = "Standing";
     living.alive = 1;
     living.hitpoints = 7;
@@ -78,13 +78,13 @@ TEST_P(OldNews, RollsOverRevivesTheDeadAndHappensOnce) {
     playerstoreage = {};
     ASSERT_TRUE(RefreshPlayerStore());
     for (int s = 1; s <= 200; ++s) EXPECT_EQ(players[s].newday, 1) << "slot " << s;
-    const TPlayerRecord& dead = players[1];
+    const formats::TPlayerRecord& dead = players[1];
     EXPECT_EQ(dead.alive, 1);
     EXPECT_EQ(dead.hitpoints, 30);
     EXPECT_EQ(dead.samedayvars[1].varname.Get(), "QUEST");
     EXPECT_EQ(dead.samedayvars[1].varvalue, 0);
     EXPECT_EQ(dead.everydayvars[1].varvalue, 1);
-    const TPlayerRecord& living = players[2];
+    const formats::TPlayerRecord& living = players[2];
     EXPECT_EQ(living.hitpoints, 7);
     EXPECT_EQ(living.samedayvars[1].varvalue, 1);
 

@@ -86,7 +86,7 @@ TEST_F(DrawingTest, LargeObjectCoversItsBlockAndMarksFifteenSquares) {
         for (int y = 1; y <= 16; ++y) {
             const bool inblock = x >= 5 && x <= 8 && y >= 3 && y <= 6;
             EXPECT_EQ(Pixel(x, y), inblock ? kBrown : kGreen) << x << "," << y;
-            const TMapTile& t = mapdata.tiles[x][y];
+            const formats::TMapTile& t = mapdata.tiles[x][y];
             if (t.data == "LARGE") {
                 ++marked;
                 EXPECT_TRUE(inblock && !(x == 5 && y == 3));
@@ -185,7 +185,7 @@ TEST_F(DrawingTest, EachKindOfSquareMakesItsOwnPictureRequests) {
     };
     mapdata.tiles[5][3].tileobject = kHouse;
     for (const Case& c : cases) {
-        TMapTile& t = mapdata.tiles[6][4];
+        formats::TMapTile& t = mapdata.tiles[6][4];
         t.tileobject = c.object;
         t.data = c.data;
         t.x = 5;
@@ -287,7 +287,7 @@ TEST(LoadTimeAverage, RoundsHalvesToEven) {
 
 TEST_F(DrawingTest, PlayerIsDrawnHiddenUnderneathAndPlacedWhenUnplaced) {
     DrawAll();
-    TPlayerRecord& p = players[currentplayer];
+    formats::TPlayerRecord& p = players[currentplayer];
     p.posx = 4;
     p.posy = 4;
     p.lastx = 4;
@@ -325,7 +325,7 @@ TEST_F(DrawingTest, PlayerUnderALargeObjectThatHidesHim) {
               "house.bmp");
     mapdata.tiles[5][3].tileobject = kHouse;
     DrawAll();
-    TPlayerRecord& p = players[currentplayer];
+    formats::TPlayerRecord& p = players[currentplayer];
     p.posx = p.lastx = 6;
     p.posy = p.lasty = 4;
     DrawPlayer();
@@ -350,7 +350,7 @@ TEST_F(DrawingTest, MonsterIsDrawnTransparently) {
 }
 
 TEST_F(DrawingTest, StatisticsShowTheRecordAndObjectNames) {
-    TPlayerRecord& p = players[currentplayer];
+    formats::TPlayerRecord& p = players[currentplayer];
     p.hitpoints = -3;
     p.maxhitpoints = 65535;
     p.charm = 200;

@@ -98,7 +98,7 @@ TEST(GameWindow, ShowEntersTheMapAndFillsTheStatistics) {
     WritePicture(folder.Sub("wall.bmp"), 30, 30, QColor(90, 90, 90));
     WritePicture(folder.Sub("male1.bmp"), 30, 30, QColor(200, 30, 30), QColor(255, 0, 255));
 
-    static TWorldObjectTable objects{};
+    static formats::TWorldObjectTable objects{};
     objects[1].passable = 1;
     objects[1].objectname = "grass";
     objects[1].picturefile = "grass.bmp";
@@ -107,7 +107,7 @@ TEST(GameWindow, ShowEntersTheMapAndFillsTheStatistics) {
     objects[3].objectname = "STICK";
     platform::WriteBlock(folder.Sub("test.wof"), &objects, sizeof objects);
 
-    static TMapRecord map{};
+    static formats::TMapRecord map{};
     for (int x = 1; x <= 20; ++x) {
         for (int y = 1; y <= 16; ++y) {
             map.tiles[x][y].tileobject = (x == 1 || y == 1) ? 2 : 1;
@@ -122,7 +122,7 @@ TEST(GameWindow, ShowEntersTheMapAndFillsTheStatistics) {
     map.defaulty = -1;
     platform::WriteBlock(folder.Sub("main.QVX"), &map, sizeof map);
 
-    TPlayerRecord& p = players[currentplayer];
+    formats::TPlayerRecord& p = players[currentplayer];
     p.currentmap = "main";
     p.picture = "male1.bmp";
     p.posx = 5;

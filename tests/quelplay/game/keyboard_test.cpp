@@ -50,7 +50,7 @@ TEST_P(Arrows, MoveOneSquareAndSaveThePlayer) {
     Press(c.key);
     EXPECT_EQ(Player().posx, c.x);
     EXPECT_EQ(Player().posy, c.y);
-    const TPlayerRecord stored = StoredPlayer();
+    const formats::TPlayerRecord stored = StoredPlayer();
     EXPECT_EQ(stored.posx, c.x);
     EXPECT_EQ(stored.posy, c.y);
     EXPECT_FALSE(keybusy);
@@ -78,7 +78,7 @@ TEST_F(KeyboardTest, AArmsOneAttackAndTheNextArrowMovesAgain) {
 }
 
 TEST_F(KeyboardTest, AnArmedAttackOnAMonsterIsOneExchange) {
-    TMonster& m = monstergrid[5][4];
+    formats::TMonster& m = monstergrid[5][4];
     m.monstername = "Rat";
     m.tilefile = "mon.bmp";
     m.hp = 1000;

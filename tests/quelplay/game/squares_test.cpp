@@ -29,8 +29,8 @@ protected:
         SetObject(kRoad, "road", {.passable = true}, "", "MSG road");
         FillMap(kGrass);
     }
-    TPlayerRecord& Player() { return players[currentplayer]; }
-    TMapTile& Tile(int x, int y) { return mapdata.tiles[x][y]; }
+    formats::TPlayerRecord& Player() { return players[currentplayer]; }
+    formats::TMapTile& Tile(int x, int y) { return mapdata.tiles[x][y]; }
 };
 
 TEST_F(SquaresTest, OutsideTheGridIsRefusedAndLeavesTheBoat) {

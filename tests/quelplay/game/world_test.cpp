@@ -34,7 +34,7 @@ protected:
     }
     // A world object file whose object 1 has the given name.
     void MakeWorld(const std::string& file, const std::string& first_name) {
-        static TWorldObjectTable table;
+        static formats::TWorldObjectTable table;
         std::memset(static_cast<void*>(&table), 0, sizeof table);
         table[1].objectname.Set(first_name);
         SaveWorldObjectFile(game.Sub(file), table);
@@ -42,7 +42,7 @@ protected:
     // A map file whose square (1,1) shows object `object` and names its world.
     void MakeMap(const std::string& file, int object, const std::string& objectfile,
                  const std::string& name = "Map") {
-        static TMapRecord map;
+        static formats::TMapRecord map;
         std::memset(&map, 0, sizeof map);
         map.tiles[1][1].tileobject = object;
         map.objectfile.Set(objectfile);
@@ -51,13 +51,13 @@ protected:
         SaveMapFile(game.Sub(file), map);
     }
     void PlaceMonsterEverywhere() {
-        for (int x = 1; x <= kMapColumns; ++x) {
-            for (int y = 1; y <= kMapRows; ++y) monstergrid[x][y].monstername.Set("Orc");
+        for (int x = 1; x <= formats::kMapColumns; ++x) {
+            for (int y = 1; y <= formats::kMapRows; ++y) monstergrid[x][y].monstername.Set("Orc");
         }
     }
     bool GridEmpty() const {
-        for (int x = 1; x <= kMapColumns; ++x) {
-            for (int y = 1; y <= kMapRows; ++y) {
+        for (int x = 1; x <= formats::kMapColumns; ++x) {
+            for (int y = 1; y <= formats::kMapRows; ++y) {
                 if (!monstergrid[x][y].monstername.Empty()) return false;
             }
         }
@@ -176,16 +176,16 @@ TEST_F(World, LoadMapWithNoPlayerSignedInStillReports) {
 
 TEST_F(World, AMissingMonsterDatabaseLeavesNoMonsters) {
     ASSERT_NO_THROW(LoadMonsterFile());
-    for (const TMonster& m : monsterdb) ASSERT_TRUE(m.monstername.Empty());
+    for (const formats::TMonster& m : monsterdb) ASSERT_TRUE(m.monstername.Empty());
 }
 
 TEST_F(World, AShortMonsterDatabaseFails) {
-    WriteBytes(game.Sub("MONDB.DAT"), std::vector<char>(kMonsterFileBytes - 1, 1));
+    WriteBytes(game.Sub("MONDB.DAT"), std::vector<char>(formats::kMonsterFileBytes - 1, 1));
     EXPECT_THROW(LoadMonsterFile(), platform::IoError);
 }
 
 TEST_F(World, TheMonsterDatabaseIsReadWhole) {
-    static TMonsterTable table;
+    static formats::TMonsterTable table;
     table[1000].monstername.Set("Dragon");
     table[1000].hp = 500;
     SaveMonsterFile(game.Sub("mondb.dat"), table);

@@ -33,9 +33,9 @@ enum : int { kGrass = 1, kWall = 2, kGoldPile = 3, kSword = 4, kAxe = 5, kHeavy 
 class ScriptWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto objects = std::make_unique<TWorldObjectTable>();
-        std::memset(static_cast<void*>(objects->Data()), 0, TWorldObjectTable::Bytes());
-        for (TWorldObject& o : *objects) {
+        auto objects = std::make_unique<formats::TWorldObjectTable>();
+        std::memset(static_cast<void*>(objects->Data()), 0, formats::TWorldObjectTable::Bytes());
+        for (formats::TWorldObject& o : *objects) {
             o.objectname = "Untitled World Object";
             o.objectdata = "NO DATA";
         }
@@ -58,7 +58,7 @@ protected:
         InstallCommandRoutines();
         ClearPlayerStore();
         for (int slot : {1, 2, 3}) {
-            TPlayerRecord& p = players[slot];
+            formats::TPlayerRecord& p = players[slot];
             p.name = "Player" + std::to_string(slot);
             p.goldinhand = 50;
             p.strength = 5;
@@ -82,8 +82,8 @@ protected:
     // script given.
     void WriteMap(const std::string& file, const std::string& name, int x, int y,
                   std::initializer_list<const char*> script) {
-        auto map = std::make_unique<TMapRecord>();
-        std::memset(static_cast<void*>(map.get()), 0, sizeof(TMapRecord));
+        auto map = std::make_unique<formats::TMapRecord>();
+        std::memset(static_cast<void*>(map.get()), 0, sizeof(formats::TMapRecord));
         for (int cx = 1; cx <= 20; ++cx) {
             for (int cy = 1; cy <= 16; ++cy) {
                 map->tiles[cx][cy].tileobject = kGrass;
@@ -117,7 +117,7 @@ protected:
         for (const char* line : lines) RunScriptLine(line);
     }
 
-    TPlayerRecord& Me() { return players[currentplayer]; }
+    formats::TPlayerRecord& Me() { return players[currentplayer]; }
 
     GameFolder game;
     platform::DialogScript dialogs;

@@ -17,7 +17,7 @@
 
 namespace {
 
-TPlayerRecord& Me() {
+formats::TPlayerRecord& Me() {
     return players[1];
 }
 
@@ -27,7 +27,7 @@ class ScriptVarsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         currentplayer = 1;
-        TPlayerRecord& p = Me();
+        formats::TPlayerRecord& p = Me();
         quel::test::MakeSamplePlayer(p, "Aldo");
         p.gender = "M";
         p.goldinhand = 5;
@@ -62,7 +62,7 @@ struct KeyCase {
     const char* key;
     const char* value;
     const char* reads;
-    std::function<std::string(const TPlayerRecord&)> field;
+    std::function<std::string(const formats::TPlayerRecord&)> field;
 };
 
 std::string Num(int64_t v) {
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTest, ::testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptVarsTest, KeysOutsideTheTableTouchNoField) {
-    const TPlayerRecord before = Me();
+    const formats::TPlayerRecord before = Me();
     for (const char* name : {"CURRENTMAP", "PICTURE", "WORLDNAME", "ALLY", "POSX", "RETURNX"}) {
         SetVar(name, "1");
         EXPECT_EQ(GetVar(name), "FALSE") << name;
@@ -172,7 +172,7 @@ void PrintTo(const BadNumber& c, std::ostream* os) {
 class BadNumberTest : public ScriptVarsTest, public ::testing::WithParamInterface<BadNumber> {};
 
 TEST_P(BadNumberTest, ShowsTheMessageAndKeepsTheField) {
-    const TPlayerRecord before = Me();
+    const formats::TPlayerRecord before = Me();
     SetVar(GetParam().key, GetParam().value);
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{GetParam().message});
     EXPECT_EQ(std::memcmp(&before, &Me(), sizeof before), 0);
@@ -261,9 +261,9 @@ INSTANTIATE_TEST_SUITE_P(Items, NowhereTest, ::testing::ValuesIn(kNowhere),
 
 // --- Day variables ------------------------------------------------------------
 
-std::vector<std::string> Names(const RangeArray<TDayVar, 1, 40>& list) {
+std::vector<std::string> Names(const formats::RangeArray<formats::TDayVar, 1, 40>& list) {
     std::vector<std::string> names;
-    for (const TDayVar& e : list) names.push_back(e.varname.Get());
+    for (const formats::TDayVar& e : list) names.push_back(e.varname.Get());
     return names;
 }
 

@@ -108,7 +108,7 @@ TEST_F(WorldCommands, SquareCommandsChangeOnlySquaresOfTheGrid) {
     EXPECT_EQ(mapdata.tiles[1][1].tileobject, kGrass);
     EXPECT_TRUE(mapdata.tiles[1][1].data.Empty());
 
-    const TMapRecord before = mapdata;
+    const formats::TMapRecord before = mapdata;
     for (const char* line :
          {"REMOVETILE 0 1", "REMOVETILE 21 16", "REPLACETILE 1 17 Wall", "REPLACETILE -1 -1 Wall",
           "REPLACETILE 2 2 NoSuchThing", "FILL NoSuchThing 500", "REPLACETILE 20000000 3 Wall"}) {
@@ -153,7 +153,7 @@ TEST_F(WorldCommands, GoldIsCollectedAndTheSquareTurnsToGround) {
     EXPECT_EQ(FontColour(*GameWindow()->msgline5), ColourOf(14));
 
     // Off the screen there is no square to clear, and nothing outside changes.
-    const TMapRecord before = mapdata;
+    const formats::TMapRecord before = mapdata;
     Me().posx = 40;
     Me().posy = 3;
     Me().lastx = 40;
