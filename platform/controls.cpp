@@ -1016,7 +1016,9 @@ std::string GroupBox::Caption() const {
 }
 
 QRect GroupBox::CaptionRect() const {
-    if (title().isEmpty()) return QRect();
+    // A flat box (the game's statistics panel) keeps its caption unshown: its
+    // first row of contents stands where the caption would be drawn.
+    if (title().isEmpty() || isFlat()) return QRect();
     const QFontMetrics metrics(font());
     return QRect(8, 0, metrics.horizontalAdvance(title()) + 4,
                  metrics.ascent() + metrics.descent());

@@ -400,7 +400,7 @@ public:
     void SetCaption(const std::string& caption);
     std::string Caption() const;
     // Where the caption's letters lie, in the box's own frame (empty without
-    // a caption).
+    // a caption, and for a flat box, which draws no caption).
     QRect CaptionRect() const;
 
 protected:

@@ -81,7 +81,9 @@ Tgamefrm::Tgamefrm()
 
     // Its design caption would lie under the first row of statistics, which
     // starts 8 pixels down: the panel shows none.
-    GroupBox1 = new platform::GroupBox(this, "", 622, 0, 168, 564);
+    // Flat, so its design caption stays unshown: the first row of statistics
+    // stands where it would be drawn.
+    GroupBox1 = new platform::GroupBox(this, "GroupBox1", 622, 0, 168, 564);
     GroupBox1->setFlat(true);
     platform::SetFontColor(*GroupBox1, QColor(255, 255, 255));
     struct Row {
