@@ -176,8 +176,9 @@ std::optional<Caption> CaptionOf(const QWidget& w) {
             QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, room), room};
     }
     if (const auto* own = dynamic_cast<const platform::GroupBox*>(&w)) {
-        if (own->title().isEmpty()) return std::nullopt;
         const QRect caption = own->CaptionRect();
+        // No rectangle: the box draws no caption (none, or a flat box).
+        if (caption.isEmpty()) return std::nullopt;
         return Caption{
             own->title(),
             QRect(caption.left() + 2, caption.top(), Ink(m, own->title()), LineHeight(m)),
