@@ -704,6 +704,23 @@ TEST(GroupBox, CaptionSitsOnTheTopLine) {
     EXPECT_EQ(image.pixelColor(caption.left() + 1, line), form.Color()) << "broken by the caption";
 }
 
+// A flat box (the game's statistics panel) keeps its caption but draws none:
+// its contents start where the caption would lie.
+TEST(GroupBox, AFlatBoxKeepsItsCaptionButDrawsNone) {
+    TestForm form;
+    platform::GroupBox box(&form, "GroupBox1", 10, 10, 150, 80);
+    box.setFlat(true);
+    EXPECT_EQ(box.Caption(), "GroupBox1");
+    EXPECT_TRUE(box.CaptionRect().isEmpty());
+    QImage image(box.size(), QImage::Format_RGB32);
+    image.fill(form.Color());
+    box.render(&image);
+    for (int x = 0; x < box.width(); ++x) {
+        for (int y = 0; y < 20; ++y)
+            ASSERT_EQ(image.pixelColor(x, y), form.Color()) << x << "," << y;
+    }
+}
+
 // Text boxes keep a frame in the system's colours on a window of their own
 // colour: a black box on a black window still shows where it is.
 TEST(TextBoxes, KeepAVisibleFrameInAnyColour) {
