@@ -13,6 +13,7 @@
 #include "platform/picture.h"
 #include "platform/text.h"
 #include "quelplay/game/gamewindow.h"
+#include "quelplay/game/mapentry.h"
 #include "quelplay/game/squares.h"
 #include "quelplay/game/world.h"
 #include "quelplay/loading.h"

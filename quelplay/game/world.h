@@ -9,9 +9,6 @@
 #include <string_view>
 
 #include "formats/tables.h"
-// Entering a map, which puts the player back when it fails, is declared
-// with the tables it fills.
-#include "quelplay/game/mapentry.h"
 
 extern formats::TWorldObjectTable worldobjects;  // [1..300]
 extern formats::TMapRecord mapdata;              // the current screen

@@ -7,6 +7,7 @@
 #include "quelforge/objectwindow.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/gamewindow.h"
+#include "quelplay/game/mapentry.h"
 #include "quelplay/game/squares.h"
 #include "quelplay/game/world.h"
 #include "tests/quelforge/editor_fixture.h"

@@ -34,6 +34,7 @@
 #include "formats/gamefolder.h"
 #include "platform/text.h"
 #include "quelplay/game/drawing.h"
+#include "quelplay/game/mapentry.h"
 #include "quelplay/game/squares.h"
 #include "quelplay/game/world.h"
 #include "quelplay/playerstore.h"

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "quelplay/game/keyboard.h"
+#include "quelplay/game/mapentry.h"
 #include "quelplay/game/world.h"
 #include "quelplay/playerstore.h"
 

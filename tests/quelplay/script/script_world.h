@@ -19,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "quelplay/game/gamewindow.h"
+#include "quelplay/game/mapentry.h"
 #include "quelplay/game/world.h"
 #include "quelplay/playerstore.h"
 #include "quelplay/script/interpreter.h"
