@@ -14,14 +14,6 @@
 # artefact folder.
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 GAME_FOLDER ARTEFACT_FOLDER" >&2
-    exit 2
-fi
-game_src=$1
-out=$2
-
-total_limit=${QUEL_E2E_LIMIT:-240}
 # A key the game got is handled within a second; one it never got shows here.
 step_limit=${QUEL_E2E_STEP_LIMIT:-10}
 player_name=Rover
@@ -37,10 +29,7 @@ source "$(dirname "$0")/player.sh"
 rm -f "$out"/shot-*.png "$out/$log_name"
 
 # --- The game folder, copied, with one square of the wood made a way back -----
-[ -x "$game_src/quelplay" ] || fail "no game program in $game_src"
-cp -R "$game_src" "$work/game"
-rm -f "$work/game/DATA/"*
-store="$work/game/DATA/crunch.dat"
+copy_game fresh
 
 # set_square_script MAPFILE X Y TEXT: the script of square (X, Y) of a map
 # file. The squares lie column by column, 88 bytes each; the script is the
@@ -56,9 +45,7 @@ set_square_script() {
 # The path from the village enters the wood at (10, 1) and runs south.
 set_square_script "$work/game/forest.QVX" 10 3 "ENTERMAP main 10 15"
 
-start_x_server
-start_window_manager
-start_game
+start_session
 
 # --- A new player, then to (10, 15) just above the gap ---------------------------
 sign_in_new_player
@@ -127,16 +114,6 @@ press Up
 expect "the first move after key 1 twice" main 10 14
 shot "cache"
 
-xdo key q
-deadline=$((SECONDS + step_limit))
-while game_alive; do
-    ((SECONDS < deadline)) || fail "the game did not end after Q"
-    sleep 0.1
-done
-wait "$game_pid" 2>/dev/null || true
-game_pid=""
-if grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/quelplay.log"; then
-    cp "$work/quelplay.log" "$out/$log_name"
-    fail "sanitizer report in the game's output: $out/$log_name"
-fi
+quit_game
+check_sanitizer_reports
 echo "PASS: $changed screen changes and key 1 twice, every key handled"

@@ -12,37 +12,25 @@
 # (shot-*.png) and the game's output are left in the artefact folder.
 set -euo pipefail
 
-if [ $# -lt 2 ] || [ $# -gt 3 ]; then
-    echo "usage: $0 GAME_FOLDER ARTEFACT_FOLDER [--no-monsters]" >&2
-    exit 2
-fi
-game_src=$1
-out=$2
-monsters=yes
-[ "${3:-}" = "--no-monsters" ] && monsters=no
-
-total_limit=${QUEL_E2E_LIMIT:-240}
 step_limit=${QUEL_E2E_STEP_LIMIT:-60}
 player_name=Strider
 player_pass=oak77
 
 tools="stat"
 log_name=walk.log
+extra_args=1
+usage_options="[--no-monsters]"
 # shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 # shellcheck source=player.sh
 source "$(dirname "$0")/player.sh"
 rm -f "$out"/shot-*.png "$out/walk.log"
+monsters=yes
+[ "${3:-}" = "--no-monsters" ] && monsters=no
 
 # --- The game folder, copied, on a virtual X server ---------------------------
-[ -x "$game_src/quelplay" ] || fail "no game program in $game_src"
-cp -R "$game_src" "$work/game"
-rm -f "$work/game/DATA/"*
-store="$work/game/DATA/crunch.dat"
-
-start_x_server
-start_window_manager
-start_game
+copy_game fresh
+start_session
 
 # --- A new player --------------------------------------------------------------
 sign_in_new_player
@@ -118,21 +106,11 @@ press Down
 shot "glade"
 
 # --- Q saves and ends the game -----------------------------------------------------
-xdo key q
-deadline=$((SECONDS + step_limit))
-while game_alive; do
-    ((SECONDS < deadline)) || fail "the game did not end after Q"
-    sleep 0.1
-done
-wait "$game_pid" 2>/dev/null || true
-game_pid=""
+quit_game
 where
 [ "$map,$x,$y" = "forest,10,5" ] || fail "the store holds $map ($x, $y) after Q"
 if [ "$monsters" = yes ]; then
     ((experience > 0)) || fail "the store holds experience $experience after Q"
 fi
-if grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/quelplay.log"; then
-    cp "$work/quelplay.log" "$out/walk.log"
-    fail "sanitizer report in the game's output: $out/walk.log"
-fi
+check_sanitizer_reports
 echo "PASS: $player_name in the wood at ($x, $y) with experience $experience"
