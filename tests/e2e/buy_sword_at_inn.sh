@@ -68,10 +68,9 @@ await_menu() {
 }
 
 # --- To the inn --------------------------------------------------------------------
-# The player starts on a random free square of the green. End puts him on
-# another until he stands in its open south-east (columns 8 to 19, rows 11 to
-# 15), from where row 14 leads west to the gold below the archway. Only the
-# oaks at (16,12) and (18,13) stand in the way down to row 14.
+# The player starts on a random free square of the green and is put in its
+# open south-east, from where row 14 leads west to the gold below the
+# archway. Only the oaks at (16,12) and (18,13) stand in the way down to row 14.
 # The first key may come while the game still enters the map and is lost:
 # it is pressed again until the game has handled one.
 for ((i = 0; ; i++)); do
@@ -86,13 +85,8 @@ for ((i = 0; ; i++)); do
 done
 where
 [ "$map" = "main" ] || fail "the new player is on map '$map', not main"
-in_south_east() { ((x >= 8 && x <= 19 && y >= 11 && y <= 15)); }
-for ((i = 0; i < 100; i++)); do
-    in_south_east && break
-    press End
-done
-in_south_east || fail "End never placed the player in the south-east"
-echo "placed at ($x, $y) after $i presses of End"
+place_in_south_east
+echo "placed at ($x, $y) after $end_presses presses of End"
 if ((y < 14)) && ((x == 16 || x == 18)); then walk Left 1; fi
 if ((y < 14)); then walk Down $((14 - y)); fi
 if ((y == 15)); then walk Up 1; fi

@@ -103,6 +103,41 @@ press() {
     where
 }
 
+# place_in_south_east: End puts the player on a random free square; it is
+# pressed until he stands in the open south-east of the green (columns 8 to
+# 19, rows 11 to 15). Leaves the number of presses in end_presses.
+in_south_east() {
+    ((x >= 8 && x <= 19 && y >= 11 && y <= 15))
+}
+place_in_south_east() {
+    for ((end_presses = 0; end_presses < 100; end_presses++)); do
+        in_south_east && return 0
+        press End
+    done
+    in_south_east || fail "End never placed the player in the south-east"
+}
+
+# walk_above_gap: from the south-east of the green to (10, 15), just above the
+# gap at column 10 of the village's south wall: down, then across.
+walk_above_gap() {
+    local round old
+    for ((round = 0; round < 4; round++)); do
+        # Down to row 15 at most: row 16 is the gap itself.
+        while ((y < 15)); do
+            old=$y
+            press Down
+            ((y > old)) || break
+        done
+        while ((x != 10)); do
+            old=$x
+            if ((x > 10)); then press Left; else press Right; fi
+            ((x != old)) || break
+        done
+        if ((x == 10 && y == 15)); then break; fi
+    done
+    [ "$x,$y" = "10,15" ] || fail "the walk ended at ($x, $y), not above the gap"
+}
+
 shots=0
 shot() {
     shots=$((shots + 1))

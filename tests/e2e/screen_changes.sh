@@ -54,28 +54,8 @@ press shift
 [ "$map" = "main" ] || fail "the new player is on map '$map', not main"
 press Home
 changed=1
-# End puts the player on a random free square; from the open south-east of
-# the green (columns 8 to 19, rows 11 to 15) the gap is reached by going down
-# and then across.
-for ((i = 0; i < 100; i++)); do
-    if ((x >= 8 && x <= 19 && y >= 11 && y <= 15)); then break; fi
-    press End
-done
-((x >= 8 && x <= 19 && y >= 11 && y <= 15)) || fail "End never placed the player in the south-east"
-for ((round = 0; round < 4; round++)); do
-    while ((y < 15)); do
-        old=$y
-        press Down
-        ((y > old)) || break
-    done
-    while ((x != 10)); do
-        old=$x
-        if ((x > 10)); then press Left; else press Right; fi
-        ((x != old)) || break
-    done
-    if ((x == 10 && y == 15)); then break; fi
-done
-[ "$x,$y" = "10,15" ] || fail "the walk ended at ($x, $y), not above the gap"
+place_in_south_east
+walk_above_gap
 
 # expect WHAT MAP X Y: the store holds the player there.
 expect() {

@@ -37,39 +37,14 @@ sign_in_new_player
 xdo windowfocus --sync "$game_window"
 
 # --- The walk --------------------------------------------------------------------
-# The player starts on a random free square of the village. The End key puts
-# him on another; it is pressed until he stands in the open south-east of the
-# green (columns 8 to 19, rows 11 to 15), from where the gap at column 10 of
-# the south wall is reached by going down and then across.
+# The player starts on a random free square of the village; from the
+# south-east of the green he walks to the gap in the south wall.
 press shift
 [ "$map" = "main" ] || fail "the new player is on map '$map', not main"
 shot "village"
-for ((i = 0; i < 100; i++)); do
-    if ((x >= 8 && x <= 19 && y >= 11 && y <= 15)); then break; fi
-    press End
-done
-((x >= 8 && x <= 19 && y >= 11 && y <= 15)) || fail "End never placed the player in the south-east"
+place_in_south_east
 echo "relocated to ($x, $y)"
-for ((round = 0; round < 4; round++)); do
-    # Down to row 15 at most: row 16 is the gap itself.
-    while ((y < 15)); do
-        old=$y
-        press Down
-        ((y > old)) || break
-    done
-    while ((x > 10)); do
-        old=$x
-        press Left
-        ((x < old)) || break
-    done
-    while ((x < 10)); do
-        old=$x
-        press Right
-        ((x > old)) || break
-    done
-    if ((x == 10 && y == 15)); then break; fi
-done
-[ "$x,$y" = "10,15" ] || fail "the walk ended at ($x, $y), not at the gap"
+walk_above_gap
 press Down
 [ "$map,$x,$y" = "main,10,16" ] || fail "stepping into the gap gave $map ($x, $y)"
 shot "gap"
