@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,10 @@ std::string ForReading(std::string_view path);
 int OpenForReading(const std::string& path);
 // Writes everything or returns the errno of the failure (0 on success).
 int WriteAll(int fd, const void* data, size_t size);
+// The real path of path, links and dots resolved; nothing when it cannot be
+// examined.
+std::optional<std::string> RealPath(const std::string& path);
+// Whether the real path lies in the real folder root or is root itself.
+bool PathWithin(const std::string& root, const std::string& path);
 
 }  // namespace platform

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <unordered_map>
@@ -176,27 +175,6 @@ std::string ResolveForWrite(std::string_view path) {
     return (found ? *found : folder) + p.substr(slash);
 }
 
-namespace {
-
-// The real path of path, links and dots resolved; nothing when it cannot be
-// examined.
-std::optional<std::string> RealPath(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return std::nullopt;
-    std::string result(real);
-    std::free(real);
-    return result;
-}
-
-bool Within(const std::string& root, const std::string& path) {
-    if (path == root) return true;
-    if (root == "/") return true;
-    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-           path[root.size()] == '/';
-}
-
-}  // namespace
-
 std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name) {
     if (name.empty() || !StaysInside(name)) return std::nullopt;
     const std::string target = ResolveForWrite(JoinPath(folder, name));
@@ -212,7 +190,7 @@ std::optional<std::string> ResolveInside(std::string_view folder, std::string_vi
         probe.erase(slash);
     }
     auto real = RealPath(probe);
-    if (!real || !Within(*root, *real)) {
+    if (!real || !PathWithin(*root, *real)) {
         // A dangling link cannot be followed: it counts as outside.
         return std::nullopt;
     }

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 
 #include "platform/errors.h"
@@ -16,20 +15,6 @@
 namespace platform {
 
 namespace {
-
-std::optional<std::string> RealPathOf(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return std::nullopt;
-    std::string result(real);
-    std::free(real);
-    return result;
-}
-
-bool Within(const std::string& root, const std::string& path) {
-    if (path == root || root == "/") return true;
-    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-           path[root.size()] == '/';
-}
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& what) {
     throw IoError(IoError::AccessDenied, path, path + " " + what + "; nothing was written to it");
@@ -74,11 +59,11 @@ int OpenSharedFile(std::string_view path, SharedOpen how, std::string_view folde
 
     // The folder is checked where its links lead and then held open, so the
     // file is made in the very folder that was checked.
-    const auto real_dir = RealPathOf(dir);
+    const auto real_dir = RealPath(dir);
     if (!real_dir) throw IoError(OpenErrorCode(ENOENT, target), target);
     if (!folder.empty()) {
-        const auto root = RealPathOf(ToNativeSeparators(folder));
-        if (!root || !Within(*root, *real_dir)) {
+        const auto root = RealPath(ToNativeSeparators(folder));
+        if (!root || !PathWithin(*root, *real_dir)) {
             Refuse(target, "leads outside the folder " + std::string(folder));
         }
     }

@@ -47,6 +47,18 @@ GameFolder::~GameFolder() {
     platform::SetProgramFileForTests("");
 }
 
+void CopyBuiltGame(const GameFolder& game) {
+    for (const auto& entry : fs::directory_iterator(QUEL_GAME_DIR)) {
+        const fs::path to = fs::path(game.path()) / entry.path().filename();
+        if (entry.is_directory()) {
+            fs::copy(entry.path(), to,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        } else if ((entry.status().permissions() & fs::perms::owner_exec) == fs::perms::none) {
+            fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
+        }
+    }
+}
+
 std::vector<char> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>((std::istreambuf_iterator<char>(in)),

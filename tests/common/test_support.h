@@ -33,6 +33,10 @@ public:
     ~GameFolder();
 };
 
+// The built game folder without its programs, copied into game so that what
+// a test stores lands in the copy.
+void CopyBuiltGame(const GameFolder& game);
+
 std::vector<char> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<char>& bytes);
 void WriteText(const std::string& path, const std::string& text);

@@ -9,14 +9,6 @@
 # screenshot and the game's output are left in the artefact folder.
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 GAME_FOLDER ARTEFACT_FOLDER" >&2
-    exit 2
-fi
-game_src=$1
-out=$2
-
-total_limit=${QUEL_E2E_LIMIT:-240}
 step_limit=${QUEL_E2E_STEP_LIMIT:-90}
 
 player_name=Wanderer
@@ -26,20 +18,18 @@ tools=""
 log_name=quelplay.log
 # shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
+# shellcheck source=player.sh
+source "$(dirname "$0")/player.sh"
 rm -f "$out/screen.png" "$out/quelplay.log"
 
 # --- The game folder, copied -------------------------------------------------
-[ -x "$game_src/quelplay" ] || fail "no game program in $game_src"
-cp -R "$game_src" "$work/game"
-store="$work/game/DATA/crunch.dat"
+copy_game
 old_news="An old day's news."
 printf '%s\r\n' "$old_news" >"$work/game/DATA/NEWS.TXT"
 touch -d '3 days ago' "$work/game/DATA/NEWS.TXT"
 
 # --- The game on a virtual X server with its own cookie -------------------------
-start_x_server
-start_window_manager
-start_game
+start_session
 
 # The news is dated days ago, so the game starts with a day change, whose box
 # comes before the title window and is answered with Enter.
@@ -57,29 +47,9 @@ wait_for "new-day message box" new_day_box
 box=$(new_day_box)
 xdo windowfocus --sync "$box"
 xdo key Return
-wait_for "title window" visible_window Quelmarch 447 495
-title=$(visible_window Quelmarch 447 495)
 
-# "Enter the Quelmarch" lies at (8, 200), 305 x 65, in the title window.
-xdo mousemove --window "$title" 160 232 click 1
-wait_for "sign-in window" visible_window Sign-In 368 136
-signin=$(visible_window Sign-In 368 136)
-
-# The name edit comes first in the tab order; Enter in the password signs in.
-xdo windowfocus --sync "$signin"
-xdo type --delay 30 "$player_name"
-xdo key Tab
-xdo type --delay 30 "$player_pass"
-xdo key Return
-
-wait_for "new-player window" visible_window "New Player" 428 418
-newplayer=$(visible_window "New Player" 428 418)
-# Enter presses the default button, "The Quelmarch Awaits!".
-xdo windowfocus --sync "$newplayer"
-xdo key Return
-
-wait_for "game window" visible_window Quelmarch 790 564
-game_window=$(visible_window Quelmarch 790 564)
+# The sign-in ends when the store holds the new player.
+sign_in_new_player
 
 # --- The day change and the player store ----------------------------------
 grep -qF "$old_news" "$work/game/DATA/YNEWS.TXT" 2>/dev/null ||
@@ -89,22 +59,6 @@ grep -qF "$old_news" "$work/game/DATA/YNEWS.TXT" 2>/dev/null ||
 size=$(stat -c %s "$store")
 [ "$size" -eq 243200 ] || fail "the player store holds $size bytes, not 243200"
 
-byte_at() {
-    od -An -tu1 -j "$1" -N 1 "$store" | tr -d ' '
-}
-text_at() {
-    local len
-    len=$(byte_at "$1")
-    dd if="$store" bs=1 skip=$(($1 + 1)) count="$len" status=none
-}
-slot=""
-for ((s = 1; s <= 200; s++)); do
-    base=$((1216 * (s - 1)))
-    if [ "$(text_at $((base + 18)))" = "$player_name" ]; then
-        slot=$s
-        break
-    fi
-done
 [ -n "$slot" ] || fail "no slot of the player store holds the name $player_name"
 [ "$(text_at $((1216 * (slot - 1) + 39)))" = "$player_pass" ] ||
     fail "slot $slot holds $player_name without the typed password"
@@ -140,8 +94,5 @@ echo "play area shows $colours colours; screenshot: $out/screen.png"
 
 # --- The game is still running, without sanitizer reports ---------------------
 game_alive || fail "the game ended after the game window came up"
-if grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/quelplay.log"; then
-    cp "$work/quelplay.log" "$out/quelplay.log"
-    fail "sanitizer report in the game's output: $out/quelplay.log"
-fi
+check_sanitizer_reports
 echo "PASS"

@@ -14,14 +14,6 @@
 # artefact folder.
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 GAME_FOLDER ARTEFACT_FOLDER" >&2
-    exit 2
-fi
-game_src=$1
-out=$2
-
-total_limit=${QUEL_E2E_LIMIT:-240}
 # A key the game got is handled within a second; one it never got shows here.
 step_limit=${QUEL_E2E_STEP_LIMIT:-10}
 player_name=Rover
@@ -37,10 +29,7 @@ source "$(dirname "$0")/player.sh"
 rm -f "$out"/shot-*.png "$out/$log_name"
 
 # --- The game folder, copied, with one square of the wood made a way back -----
-[ -x "$game_src/quelplay" ] || fail "no game program in $game_src"
-cp -R "$game_src" "$work/game"
-rm -f "$work/game/DATA/"*
-store="$work/game/DATA/crunch.dat"
+copy_game fresh
 
 # set_square_script MAPFILE X Y TEXT: the script of square (X, Y) of a map
 # file. The squares lie column by column, 88 bytes each; the script is the
@@ -56,9 +45,7 @@ set_square_script() {
 # The path from the village enters the wood at (10, 1) and runs south.
 set_square_script "$work/game/forest.QVX" 10 3 "ENTERMAP main 10 15"
 
-start_x_server
-start_window_manager
-start_game
+start_session
 
 # --- A new player, then to (10, 15) just above the gap ---------------------------
 sign_in_new_player
@@ -67,28 +54,8 @@ press shift
 [ "$map" = "main" ] || fail "the new player is on map '$map', not main"
 press Home
 changed=1
-# End puts the player on a random free square; from the open south-east of
-# the green (columns 8 to 19, rows 11 to 15) the gap is reached by going down
-# and then across.
-for ((i = 0; i < 100; i++)); do
-    if ((x >= 8 && x <= 19 && y >= 11 && y <= 15)); then break; fi
-    press End
-done
-((x >= 8 && x <= 19 && y >= 11 && y <= 15)) || fail "End never placed the player in the south-east"
-for ((round = 0; round < 4; round++)); do
-    while ((y < 15)); do
-        old=$y
-        press Down
-        ((y > old)) || break
-    done
-    while ((x != 10)); do
-        old=$x
-        if ((x > 10)); then press Left; else press Right; fi
-        ((x != old)) || break
-    done
-    if ((x == 10 && y == 15)); then break; fi
-done
-[ "$x,$y" = "10,15" ] || fail "the walk ended at ($x, $y), not above the gap"
+place_in_south_east
+walk_above_gap
 
 # expect WHAT MAP X Y: the store holds the player there.
 expect() {
@@ -127,16 +94,6 @@ press Up
 expect "the first move after key 1 twice" main 10 14
 shot "cache"
 
-xdo key q
-deadline=$((SECONDS + step_limit))
-while game_alive; do
-    ((SECONDS < deadline)) || fail "the game did not end after Q"
-    sleep 0.1
-done
-wait "$game_pid" 2>/dev/null || true
-game_pid=""
-if grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/quelplay.log"; then
-    cp "$work/quelplay.log" "$out/$log_name"
-    fail "sanitizer report in the game's output: $out/$log_name"
-fi
+quit_game
+check_sanitizer_reports
 echo "PASS: $changed screen changes and key 1 twice, every key handled"

@@ -1,14 +1,24 @@
-# The session the end-to-end scripts share, sourced by each: a private work
-# folder, a watchdog that bounds the whole run, a virtual X server with its own
-# cookie, the game started on it, and the waits and window look-ups the scripts
-# drive it with.
+# The session the end-to-end scripts share, sourced by each: its arguments, a
+# private work folder, a watchdog that bounds the whole run, a virtual X server
+# with its own cookie, the game started on it, the waits and window look-ups
+# the scripts drive it with, and the end of the game.
 #
-# The sourcing script sets, before sourcing: out (the artefact folder), log_name
-# (the game's output is copied there under this name), total_limit and
-# step_limit (seconds), and tools (the commands it needs besides the common
-# ones). After sourcing it copies the game folder into "$work/game", prepares
-# it, then calls start_x_server, start_window_manager and start_game.
-# QUEL_E2E_WM=none leaves the display without a window manager.
+# Each script takes GAME_FOLDER ARTEFACT_FOLDER, which this reads from the
+# script's own arguments into game_src and out. The sourcing script sets,
+# before sourcing: log_name (the game's output is copied to the artefact
+# folder under this name), step_limit (seconds), and tools (the commands it
+# needs besides the common ones); extra_args and usage_options when it takes
+# options after the two folders; QUEL_E2E_LIMIT bounds the whole run (240 s
+# unless set). After sourcing it calls copy_game, prepares the copy, then
+# start_session. QUEL_E2E_WM=none leaves the display without a window manager.
+
+if [ $# -lt 2 ] || [ $# -gt $((2 + ${extra_args:-0})) ]; then
+    echo "usage: $0 GAME_FOLDER ARTEFACT_FOLDER${usage_options:+ $usage_options}" >&2
+    exit 2
+fi
+game_src=$1
+out=$2
+total_limit=${QUEL_E2E_LIMIT:-240}
 
 for tool in Xvfb xauth mcookie xdotool xwd convert od dd $tools; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
@@ -122,6 +132,22 @@ wm_ready() {
     [ -e "$work/wm/ready" ]
 }
 
+# copy_game [fresh]: the game folder copied into the work folder, so the built
+# one is never changed; "fresh" empties its DATA folder, for a new store.
+copy_game() {
+    [ -x "$game_src/quelplay" ] || fail "no game program in $game_src"
+    cp -R "$game_src" "$work/game"
+    if [ "${1:-}" = fresh ]; then rm -f "$work/game/DATA/"*; fi
+    store="$work/game/DATA/crunch.dat"
+}
+
+# The X server, the window manager and the game on them.
+start_session() {
+    start_x_server
+    start_window_manager
+    start_game
+}
+
 # The game in its copied folder, silent, with its output in the work folder.
 start_game() {
     export QT_QPA_PLATFORM=xcb
@@ -152,4 +178,31 @@ visible_window() {
         fi
     done
     return 1
+}
+
+# capture WINDOW FILE: a picture of the window (root: the whole screen).
+capture() {
+    local from=(-id "$1")
+    [ "$1" = root ] && from=(-root)
+    xwd "${from[@]}" -silent | convert xwd:- "$2" || fail "no screenshot $2"
+}
+
+# quit_game: Q saves and ends the game; waits until it has ended.
+quit_game() {
+    local deadline=$((SECONDS + step_limit))
+    xdo key q
+    while game_alive; do
+        ((SECONDS < deadline)) || fail "the game did not end after Q"
+        sleep 0.1
+    done
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+}
+
+# The game's output must hold no sanitizer report.
+check_sanitizer_reports() {
+    if grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/quelplay.log"; then
+        cp "$work/quelplay.log" "$out/$log_name"
+        fail "sanitizer report in the game's output: $out/$log_name"
+    fi
 }

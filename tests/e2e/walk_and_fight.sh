@@ -12,76 +12,39 @@
 # (shot-*.png) and the game's output are left in the artefact folder.
 set -euo pipefail
 
-if [ $# -lt 2 ] || [ $# -gt 3 ]; then
-    echo "usage: $0 GAME_FOLDER ARTEFACT_FOLDER [--no-monsters]" >&2
-    exit 2
-fi
-game_src=$1
-out=$2
-monsters=yes
-[ "${3:-}" = "--no-monsters" ] && monsters=no
-
-total_limit=${QUEL_E2E_LIMIT:-240}
 step_limit=${QUEL_E2E_STEP_LIMIT:-60}
 player_name=Strider
 player_pass=oak77
 
 tools="stat"
 log_name=walk.log
+extra_args=1
+usage_options="[--no-monsters]"
 # shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 # shellcheck source=player.sh
 source "$(dirname "$0")/player.sh"
 rm -f "$out"/shot-*.png "$out/walk.log"
+monsters=yes
+[ "${3:-}" = "--no-monsters" ] && monsters=no
 
 # --- The game folder, copied, on a virtual X server ---------------------------
-[ -x "$game_src/quelplay" ] || fail "no game program in $game_src"
-cp -R "$game_src" "$work/game"
-rm -f "$work/game/DATA/"*
-store="$work/game/DATA/crunch.dat"
-
-start_x_server
-start_window_manager
-start_game
+copy_game fresh
+start_session
 
 # --- A new player --------------------------------------------------------------
 sign_in_new_player
 xdo windowfocus --sync "$game_window"
 
 # --- The walk --------------------------------------------------------------------
-# The player starts on a random free square of the village. The End key puts
-# him on another; it is pressed until he stands in the open south-east of the
-# green (columns 8 to 19, rows 11 to 15), from where the gap at column 10 of
-# the south wall is reached by going down and then across.
+# The player starts on a random free square of the village; from the
+# south-east of the green he walks to the gap in the south wall.
 press shift
 [ "$map" = "main" ] || fail "the new player is on map '$map', not main"
 shot "village"
-for ((i = 0; i < 100; i++)); do
-    if ((x >= 8 && x <= 19 && y >= 11 && y <= 15)); then break; fi
-    press End
-done
-((x >= 8 && x <= 19 && y >= 11 && y <= 15)) || fail "End never placed the player in the south-east"
+place_in_south_east
 echo "relocated to ($x, $y)"
-for ((round = 0; round < 4; round++)); do
-    # Down to row 15 at most: row 16 is the gap itself.
-    while ((y < 15)); do
-        old=$y
-        press Down
-        ((y > old)) || break
-    done
-    while ((x > 10)); do
-        old=$x
-        press Left
-        ((x < old)) || break
-    done
-    while ((x < 10)); do
-        old=$x
-        press Right
-        ((x > old)) || break
-    done
-    if ((x == 10 && y == 15)); then break; fi
-done
-[ "$x,$y" = "10,15" ] || fail "the walk ended at ($x, $y), not at the gap"
+walk_above_gap
 press Down
 [ "$map,$x,$y" = "main,10,16" ] || fail "stepping into the gap gave $map ($x, $y)"
 shot "gap"
@@ -118,21 +81,11 @@ press Down
 shot "glade"
 
 # --- Q saves and ends the game -----------------------------------------------------
-xdo key q
-deadline=$((SECONDS + step_limit))
-while game_alive; do
-    ((SECONDS < deadline)) || fail "the game did not end after Q"
-    sleep 0.1
-done
-wait "$game_pid" 2>/dev/null || true
-game_pid=""
+quit_game
 where
 [ "$map,$x,$y" = "forest,10,5" ] || fail "the store holds $map ($x, $y) after Q"
 if [ "$monsters" = yes ]; then
     ((experience > 0)) || fail "the store holds experience $experience after Q"
 fi
-if grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/quelplay.log"; then
-    cp "$work/quelplay.log" "$out/walk.log"
-    fail "sanitizer report in the game's output: $out/walk.log"
-fi
+check_sanitizer_reports
 echo "PASS: $player_name in the wood at ($x, $y) with experience $experience"

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,19 +23,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(MakeAWorld, TheReadmesWellIsMadeInTheEditorAndEnteredByTheGame) {
     quel::test::GameFolder game;
-    for (const auto& entry : fs::directory_iterator(QUEL_GAME_DIR)) {
-        const fs::path to = fs::path(game.path()) / entry.path().filename();
-        if (entry.is_directory()) {
-            fs::copy(entry.path(), to,
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        } else if ((entry.status().permissions() & fs::perms::owner_exec) == fs::perms::none) {
-            fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
-        }
-    }
+    quel::test::CopyBuiltGame(game);
     quelcarto::CreateEditorWindows();
     using quelcarto::Form1;
     platform::DialogScript boxes;

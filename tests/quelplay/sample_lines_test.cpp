@@ -5,7 +5,6 @@
 
 #include <QTimer>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,20 +22,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class SampleLines : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& entry : fs::directory_iterator(QUEL_GAME_DIR)) {
-            const fs::path to = fs::path(game.path()) / entry.path().filename();
-            if (entry.is_directory()) {
-                fs::copy(entry.path(), to,
-                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-            } else if ((entry.status().permissions() & fs::perms::owner_exec) == fs::perms::none) {
-                fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
-            }
-        }
+        quel::test::CopyBuiltGame(game);
         CreateGameWindows();
         InstallCommandRoutines();
         ClearPlayerStore();

@@ -26,21 +26,6 @@ std::string Joined(const std::vector<std::string>& faults) {
     return text;
 }
 
-// The built game folder without its programs, copied so that the new player
-// the check makes is stored in the copy.
-void CopyBuiltWorld(const quel::test::GameFolder& game) {
-    const fs::path built(QUEL_GAME_DIR);
-    for (const auto& entry : fs::directory_iterator(built)) {
-        const fs::path& from = entry.path();
-        const fs::path to = fs::path(game.path()) / from.filename();
-        if (entry.is_directory()) {
-            fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        } else if ((entry.status().permissions() & fs::perms::owner_exec) == fs::perms::none) {
-            fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-        }
-    }
-}
-
 class WorldCheck : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,7 +37,7 @@ protected:
 };
 
 TEST_F(WorldCheck, TheSampleWorldIsWholeAndEveryPlaceInItIsReached) {
-    CopyBuiltWorld(game);
+    quel::test::CopyBuiltGame(game);
     const auto faults = CheckWorld();
     EXPECT_TRUE(faults.empty()) << Joined(faults);
     EXPECT_TRUE(dialogs.Errors().empty());
