@@ -29,10 +29,6 @@ inline const QColor kGrass(0, 160, 0);
 inline const QColor kWall(90, 90, 90);
 inline const QColor kHouse(200, 30, 30);
 
-inline void WriteSolidPicture(const std::string& path, int width, int height, QColor fill) {
-    WritePicture(path, width, height, fill);
-}
-
 // Objects: 1 "Grass", 2 "Wall" (stored with a leading separator, in a
 // subfolder), 3 "House" (large, 120 x 120), 4 "Untitled World Object"; every
 // object after it keeps that name, as the object editor leaves them.
@@ -86,9 +82,9 @@ protected:
     ~EditorTest() override { DeleteEditorWindows(); }
     void SetUp() override {
         folder.MakeDir("tiles");
-        WriteSolidPicture(folder.Sub("grass.bmp"), 30, 30, kGrass);
-        WriteSolidPicture(folder.Sub("tiles/wall.bmp"), 30, 30, kWall);
-        WriteSolidPicture(folder.Sub("house.bmp"), 120, 120, kHouse);
+        WritePicture(folder.Sub("grass.bmp"), 30, 30, kGrass);
+        WritePicture(folder.Sub("tiles/wall.bmp"), 30, 30, kWall);
+        WritePicture(folder.Sub("house.bmp"), 120, 120, kHouse);
         platform::WriteBlock(folder.Sub("test.wof"), &FixtureObjects(),
                              sizeof(formats::TWorldObjectTable));
         quelcarto::CreateEditorWindows();

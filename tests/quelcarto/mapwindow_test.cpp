@@ -293,7 +293,7 @@ TEST_F(EditorTest, DrawMapPaintsEachSquareFromItsPicture) {
     mapdata.tiles[12][10].tileobject = 301;
     worldobjects[4].picturefile = "..\\outside.bmp";
     mapdata.tiles[13][10].tileobject = 4;
-    quel::test::WriteSolidPicture(folder.path() + "/../outside.bmp", 30, 30, QColor(1, 2, 3));
+    quel::test::WritePicture(folder.path() + "/../outside.bmp", 30, 30, QColor(1, 2, 3));
     Form1->Canvas().fill(Qt::white);
     DrawMap();
     EXPECT_EQ(PixelOf(5, 2), kHouse);
@@ -305,7 +305,7 @@ TEST_F(EditorTest, DrawMapPaintsEachSquareFromItsPicture) {
 
     // Every repaint reads the files again: a replaced picture shows, a deleted
     // one leaves its old pixels.
-    quel::test::WriteSolidPicture(folder.Sub("tiles/wall.bmp"), 30, 30, QColor(0, 0, 200));
+    quel::test::WritePicture(folder.Sub("tiles/wall.bmp"), 30, 30, QColor(0, 0, 200));
     ::unlink(folder.Sub("grass.bmp").c_str());
     Form1->FormPaint();
     EXPECT_EQ(PixelOf(10, 10), QColor(0, 0, 200));
@@ -419,11 +419,11 @@ TEST_F(EditorTest, OnlyTheWindowSystemsRepaintRereadsThePictures) {
     Form1->Show();
     QApplication::processEvents();
     mapdata.tiles[5][5].tileobject = 2;
-    quel::test::WriteSolidPicture(folder.Sub("tiles/wall.bmp"), 30, 30, QColor(0, 0, 200));
+    quel::test::WritePicture(folder.Sub("tiles/wall.bmp"), 30, 30, QColor(0, 0, 200));
     Form1->repaint();
     EXPECT_EQ(PixelOf(5, 5), QColor(0, 0, 200));
 
-    quel::test::WriteSolidPicture(folder.Sub("tiles/wall.bmp"), 30, 30, QColor(200, 0, 200));
+    quel::test::WritePicture(folder.Sub("tiles/wall.bmp"), 30, 30, QColor(200, 0, 200));
     Press('6');
     QApplication::processEvents();
     EXPECT_EQ(PixelOf(5, 5), QColor(0, 0, 200));

@@ -63,7 +63,7 @@ TEST_F(RoundTrip, GameEntersAMapMadeInTheEditor) {
     EXPECT_EQ(Form1->Caption(), "Quelmarch map editor: " + folder.Sub("edited.QVX"));
 
     // The game enters it.
-    quel::test::WriteSolidPicture(folder.Sub("male1.bmp"), 30, 30, QColor(250, 250, 0));
+    quel::test::WritePicture(folder.Sub("male1.bmp"), 30, 30, QColor(250, 250, 0));
     currentplayer = 1;
     formats::TPlayerRecord& p = players[currentplayer];
     p.name = "Tester";
@@ -112,8 +112,8 @@ TEST_F(RoundTrip, MapSavedInAFolderWithALongPathIsEnteredByTheGame) {
     ASSERT_LT(base.size(), 90u);
     const std::string deep = folder.MakeDir(std::string(90 - base.size(), 'g'));
     ASSERT_EQ(deep.size(), 90u);
-    quel::test::WriteSolidPicture(deep + "/grass.bmp", 30, 30, quel::test::kGrass);
-    quel::test::WriteSolidPicture(deep + "/house.bmp", 120, 120, quel::test::kHouse);
+    quel::test::WritePicture(deep + "/grass.bmp", 30, 30, quel::test::kGrass);
+    quel::test::WritePicture(deep + "/house.bmp", 120, 120, quel::test::kHouse);
     platform::WriteBlock(deep + "/Quelplay.wof", &quel::test::FixtureObjects(),
                          sizeof(formats::TWorldObjectTable));
     platform::SetProgramFileForTests(deep + "/quelplay");
