@@ -38,7 +38,8 @@ void WaitUntil(const std::function<bool()>& condition);
 bool ProgramClosing();
 // Asks the program to end: every wait ends with ProgramClosingException.
 void Terminate();
-// Tests: clears the closing flag so one process may run several cases.
+// Tests: clears the closing flag and forgets the main window, so one process
+// may run several cases, each with windows of its own.
 void ResetClosingForTests();
 
 // Shows the standard error box for an error text (the platform's own box),

@@ -87,6 +87,9 @@ protected:
         WritePicture(folder.Sub("house.bmp"), 120, 120, kHouse);
         platform::WriteBlock(folder.Sub("test.wof"), &FixtureObjects(),
                              sizeof(formats::TWorldObjectTable));
+        // A case before this one may have left the game's windows, whose
+        // title window would stay the program's main window.
+        platform::ResetClosingForTests();
         quelcarto::CreateEditorWindows();
     }
 
