@@ -113,8 +113,9 @@ void Terminate() {
 
 void ResetClosingForTests() {
     g_closing = false;
-    // The next window made main is the next case's, not one an earlier case
-    // left behind.
+}
+
+void ForgetMainWindowForTests() {
     g_main_window = nullptr;
 }
 

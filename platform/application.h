@@ -38,9 +38,11 @@ void WaitUntil(const std::function<bool()>& condition);
 bool ProgramClosing();
 // Asks the program to end: every wait ends with ProgramClosingException.
 void Terminate();
-// Tests: clears the closing flag and forgets the main window, so one process
-// may run several cases, each with windows of its own.
+// Tests: clears the closing flag so one process may run several cases.
 void ResetClosingForTests();
+// Tests: the next window made main becomes the main window, not one that an
+// earlier case of the same process left behind.
+void ForgetMainWindowForTests();
 
 // Shows the standard error box for an error text (the platform's own box),
 // with a full stop added when the text does not end with one; a DialogScript

@@ -89,7 +89,7 @@ protected:
                              sizeof(formats::TWorldObjectTable));
         // A case before this one may have left the game's windows, whose
         // title window would stay the program's main window.
-        platform::ResetClosingForTests();
+        platform::ForgetMainWindowForTests();
         quelcarto::CreateEditorWindows();
     }
 
