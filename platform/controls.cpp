@@ -857,15 +857,24 @@ void Memo::SetLine(int index, const std::string& line) {
 }
 
 void Memo::AddLine(const std::string& line) {
-    // Appended at the end rather than the whole text rebuilt, so a letter of
-    // many lines costs in proportion to its length. The text is as if every
-    // line had been set at once: a text typed without a final break gets one
-    // before the new line.
+    AddLines({line});
+}
+
+void Memo::AddLines(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    // Appended at the end rather than the whole text rebuilt, and all in one
+    // edit, so a letter of many lines costs in proportion to its length and
+    // is laid out once. The text is as if every line had been set at once: a
+    // text typed without a final break gets one before the new lines.
     QTextDocument* doc = document();
     const QTextBlock last = doc->lastBlock();
     const bool open_line = last.length() > 1;  // text after the last break
-    QString added = FromAnsi(line) + '\n';
-    if (open_line) added.prepend('\n');
+    QString added;
+    if (open_line) added += '\n';
+    for (const std::string& line : lines) {
+        added += FromAnsi(line);
+        added += '\n';
+    }
     // A change by the program is no step to undo, as a whole new text is not.
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);

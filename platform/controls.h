@@ -339,6 +339,8 @@ public:
     std::string Line(int index) const;                 // ListIndexError outside 0..LineCount()-1
     void SetLine(int index, const std::string& line);  // the same range
     void AddLine(const std::string& line);
+    // Many lines added as one change: one OnChange, one layout.
+    void AddLines(const std::vector<std::string>& lines);
     void Clear();
     // The lines, each ended by CR LF.
     std::string Text() const;

@@ -110,12 +110,20 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
     mailclosed = false;
     int32_t sender = 0;    // read at this message's own "[DATA]" line, else 0
     std::string fromline;  // this message's "FROM:" line
+    // A letter's lines go to the window together, laid out once, before
+    // anything else shows or waits.
+    std::vector<std::string> pending;
+    const auto show = [&] {
+        w->body->AddLines(pending);
+        pending.clear();
+    };
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const std::string* next = LineAt(lines, i + 1);
         if (inmessage && next && *next != "[DATA]" && *next != "PLAYERINDEX") {
-            w->body->AddLine(UnescapeLetterLine(*next));
+            pending.push_back(UnescapeLetterLine(*next));
         }
+        if (line == "[START]" || line == "[DATA]" || line == "[END]") show();
         if (line == "[START]") {
             w->body->Clear();
             inmessage = true;
@@ -167,6 +175,7 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
     // A last message cut off before its "[END]" has nothing to wait for: the
     // window closes, and a file holding no whole message opens it only for a
     // moment.
+    show();
     inmessage = false;
 }
 

@@ -645,25 +645,35 @@ TEST(Memo, AddedLinesGiveTheTextSetWhole) {
     };
     std::vector<std::string> added;
     for (int i = 0; i < 3000; ++i) added.push_back(i % 7 == 0 ? "" : "line " + std::to_string(i));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestForm form;
-        platform::Memo memo(&form, 0, 0, 100, 50);
-        platform::Memo whole(&form, 0, 0, 100, 50);
-        form.show();
-        memo.SetText(c.start);
-        int changes = 0;
-        memo.OnChange = [&] { ++changes; };
-        for (const std::string& line : added) memo.AddLine(line);
-        std::vector<std::string> expected = c.before;
-        expected.insert(expected.end(), added.begin(), added.end());
-        whole.SetLines(expected);
-        EXPECT_EQ(memo.Lines(), expected);
-        EXPECT_EQ(memo.toPlainText(), whole.toPlainText());
-        EXPECT_EQ(changes, static_cast<int>(added.size()));
-        EXPECT_EQ(memo.textCursor().position(), 0);
-        EXPECT_EQ(memo.verticalScrollBar()->value(), 0);
-        EXPECT_FALSE(memo.document()->isUndoAvailable());
+    // Added one by one, and all in one step.
+    for (const bool together : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (together ? ", together" : ", one by one"));
+            TestForm form;
+            platform::Memo memo(&form, 0, 0, 100, 50);
+            platform::Memo whole(&form, 0, 0, 100, 50);
+            form.show();
+            memo.SetText(c.start);
+            int changes = 0;
+            memo.OnChange = [&] { ++changes; };
+            if (together) {
+                memo.AddLines(added);
+            } else {
+                for (const std::string& line : added) memo.AddLine(line);
+            }
+            std::vector<std::string> expected = c.before;
+            expected.insert(expected.end(), added.begin(), added.end());
+            whole.SetLines(expected);
+            EXPECT_EQ(memo.Lines(), expected);
+            EXPECT_EQ(memo.toPlainText(), whole.toPlainText());
+            EXPECT_EQ(changes, together ? 1 : static_cast<int>(added.size()));
+            EXPECT_EQ(memo.textCursor().position(), 0);
+            EXPECT_EQ(memo.verticalScrollBar()->value(), 0);
+            EXPECT_FALSE(memo.document()->isUndoAvailable());
+            // Nothing to add is no change.
+            memo.AddLines({});
+            EXPECT_EQ(changes, together ? 1 : static_cast<int>(added.size()));
+        }
     }
 }
 
