@@ -45,12 +45,12 @@ TForm1::TForm1()
     Image2->move(192, 0);
     Image2->transparent = true;
     Image2->SetAutoSize(true);
-    Image2->SetPicture(assets::WindowPicture("decoration.bmp"));
+    assets::SetWindowPictureWhenShown(*Image2, "decoration.bmp");
 
     Image1 = new platform::ImageControl(this);
     Image1->setGeometry(8, 8, 305, 185);
     Image1->transparent = true;
-    Image1->SetPicture(assets::WindowPicture("title.bmp"));
+    assets::SetWindowPictureWhenShown(*Image1, "title.bmp");
 
     Button1 = new platform::Button(this, "Enter the Quelmarch", 8, 200, 305, 65);
     platform::SetFontColor(*Button1, QColor(0, 128, 0));
