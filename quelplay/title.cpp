@@ -21,6 +21,9 @@
 TForm1* Form1 = nullptr;
 
 void CreateGameWindows() {
+    // Most of these windows may never be shown: each fits its fonts, which
+    // loads their faces, when first shown.
+    const platform::DeferredFontFitting deferred;
     Form1 = new TForm1();
     platform::SetMainWindow(Form1);
     signin = new Tsignin();
