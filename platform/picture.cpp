@@ -283,7 +283,7 @@ void ImageControl::showEvent(QShowEvent* event) {
 }
 
 void ImageControl::paintEvent(QPaintEvent*) {
-    Guarded([this] { LoadPending(); });
+    if (pending_) Guarded([this] { LoadPending(); });
     if (picture_.IsEmpty()) return;
     const QImage* image = &picture_.Image();
     if (transparent) {
