@@ -15,4 +15,10 @@ namespace assets {
 // An unknown name gives an empty picture.
 platform::Picture WindowPicture(std::string_view name);
 
+// Gives control the window picture name, loaded when the control is first
+// shown: most windows are made at start and many are never shown, so their
+// pictures take no memory until then. An auto-sized control (set so before
+// this call) takes the picture's size at once, read from its header.
+void SetWindowPictureWhenShown(platform::ImageControl& control, std::string_view name);
+
 }  // namespace assets

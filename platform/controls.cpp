@@ -610,6 +610,12 @@ void RadioGroup::resizeEvent(QResizeEvent* event) {
     LayOut();
 }
 
+void RadioGroup::changeEvent(QEvent* event) {
+    QGroupBox::changeEvent(event);
+    // The items start below the caption, as tall as the font makes it.
+    if (event->type() == QEvent::FontChange) LayOut();
+}
+
 void RadioGroup::LayOut() {
     if (buttons_.empty()) return;
     // Items share the room below the caption evenly, as the original did.

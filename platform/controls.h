@@ -266,6 +266,7 @@ public:
     Event OnClick;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

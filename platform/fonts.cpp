@@ -1,11 +1,15 @@
 #include "platform/fonts.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
+
+#include "platform/application.h"
 
 namespace platform {
 
@@ -87,28 +91,87 @@ QFont Make(const std::string& name, bool bold, bool italic) {
     return font;
 }
 
+int AskedPixelSize(const FontMatch& match, int pixels) {
+    return std::max(1, static_cast<int>(std::lround(pixels * match.size_per_pixel)));
+}
+
+using FitKey = std::tuple<const FontMatch*, int, bool, bool>;
+
+std::map<FitKey, int>& FittedSizes() {
+    static std::map<FitKey, int> fitted;
+    return fitted;
+}
+
+bool HaveGui() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 // The windows were laid out for the originals' line heights: a label is as
 // tall as its lines were. A stand-in whose lines are taller at the same size
 // would show its letters cut at the bottom, so it is made as large as fits the
 // original's line, never larger than asked.
 int FittedPixelSize(const FontMatch& match, QFont font, int pixels) {
-    const int asked = std::max(1, static_cast<int>(std::lround(pixels * match.size_per_pixel)));
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return asked;
+    const int asked = AskedPixelSize(match, pixels);
+    if (!HaveGui()) return asked;
     const int line = match.line_per_pixel > 0
                          ? static_cast<int>(std::lround(pixels * match.line_per_pixel))
                          : BitmapLine(match.windows_name, pixels);
-    static std::map<std::tuple<const FontMatch*, int, bool, bool>, int> fitted;
-    const auto key = std::make_tuple(&match, pixels, font.bold(), font.italic());
-    if (auto it = fitted.find(key); it != fitted.end()) return it->second;
+    const FitKey key = std::make_tuple(&match, pixels, font.bold(), font.italic());
+    if (auto it = FittedSizes().find(key); it != FittedSizes().end()) return it->second;
     int size = asked;
     for (; size > 1; --size) {
         font.setPixelSize(size);
         const QFontMetrics metrics(font);
         if (metrics.ascent() + metrics.descent() <= line) break;
     }
-    fitted[key] = size;
+    FittedSizes()[key] = size;
     return size;
 }
+
+// --- Fitting left to a window's first show ---------------------------------------
+
+int deferring = 0;
+
+// A font waiting to be fitted is sized in points, which no fitted font is, so
+// it is told apart from every other by these.
+using WaitKey = std::tuple<QStringList, double, bool, bool>;
+
+WaitKey WaitKeyOf(const QFont& font) {
+    return std::make_tuple(font.families(), font.pointSizeF(), font.bold(), font.italic());
+}
+
+struct Waiting {
+    const FontMatch* match;
+    int pixels;
+};
+
+std::map<WaitKey, Waiting>& WaitingFonts() {
+    static std::map<WaitKey, Waiting> waiting;
+    return waiting;
+}
+
+void FitFont(QWidget& widget) {
+    if (!widget.testAttribute(Qt::WA_SetFont)) return;
+    QFont font = widget.font();
+    if (font.pixelSize() > 0) return;
+    const auto it = WaitingFonts().find(WaitKeyOf(font));
+    if (it == WaitingFonts().end()) return;
+    font.setPixelSize(FittedPixelSize(*it->second.match, font, it->second.pixels));
+    widget.setFont(font);
+}
+
+// Fits a window's fonts when it is first shown, before its own show handler.
+class FitOnFirstShow : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            window->removeEventFilter(this);
+            Guarded([window] { FitDeferredFonts(*window); });
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -121,8 +184,42 @@ QFont WindowsFont(const std::string& name, int pixel_size, bool bold, bool itali
     QFont font = Make(name, bold, italic);
     const int pixels = pixel_size > 0 ? pixel_size : 11;
     const FontMatch* m = Find(name);
-    font.setPixelSize(m ? FittedPixelSize(*m, font, pixels) : pixels);
+    if (!m) {
+        font.setPixelSize(pixels);
+        return font;
+    }
+    if (deferring > 0 && HaveGui() &&
+        !FittedSizes().count(std::make_tuple(m, pixels, bold, italic))) {
+        // The layouts' 96 dots per inch: the size asked, in points.
+        font.setPointSizeF(AskedPixelSize(*m, pixels) * 72.0 / 96.0);
+        const auto [it, fresh] = WaitingFonts().try_emplace(WaitKeyOf(font), Waiting{m, pixels});
+        if (fresh || (it->second.match == m && it->second.pixels == pixels)) return font;
+        // Another request waits as the same font: this one is fitted now.
+    }
+    font.setPixelSize(FittedPixelSize(*m, font, pixels));
     return font;
+}
+
+DeferredFontFitting::DeferredFontFitting() {
+    ++deferring;
+}
+
+DeferredFontFitting::~DeferredFontFitting() {
+    if (--deferring > 0 || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    static FitOnFirstShow* filter = new FitOnFirstShow;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            FitDeferredFonts(*window);
+        } else {
+            window->installEventFilter(filter);
+        }
+    }
+}
+
+void FitDeferredFonts(QWidget& window) {
+    if (WaitingFonts().empty()) return;
+    FitFont(window);
+    for (QWidget* control : window.findChildren<QWidget*>()) FitFont(*control);
 }
 
 QFont WindowsFontPt(const std::string& name, int point_size, bool bold, bool italic) {

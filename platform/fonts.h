@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <string>
 
 namespace platform {
@@ -22,5 +23,22 @@ QFont WindowsFont(const std::string& name, int pixel_size, bool bold = false, bo
 // dots per inch as the layouts were: the same font as its size in pixels.
 QFont WindowsFontPt(const std::string& name, int point_size, bool bold = false,
                     bool italic = false);
+
+// While one of these lives, WindowsFont leaves the fitting of a stand-in to its
+// window's first show: fitting measures the stand-in, which loads its face,
+// and most windows made at start are never shown. Each window made meanwhile
+// fits its fonts when first shown, before its show handler runs; until then
+// a font waiting to be fitted is sized in points to the size asked.
+class DeferredFontFitting {
+public:
+    DeferredFontFitting();
+    ~DeferredFontFitting();
+    DeferredFontFitting(const DeferredFontFitting&) = delete;
+    DeferredFontFitting& operator=(const DeferredFontFitting&) = delete;
+};
+
+// Fits every font of window and its controls that waits to be fitted (as its
+// first show does); for tests that lay a window out without showing it.
+void FitDeferredFonts(QWidget& window);
 
 }  // namespace platform

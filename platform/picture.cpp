@@ -215,6 +215,7 @@ ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
 }
 
 void ImageControl::SetPicture(const Picture& picture) {
+    pending_ = nullptr;
     picture_ = picture;
     masked_ = QImage();
     masked_key_ = 0;
@@ -226,11 +227,36 @@ void ImageControl::LoadFromFile(std::string_view path) {
     SetPicture(Picture::Load(path));
 }
 
+void ImageControl::SetPictureWhenShown(std::function<Picture()> load, QSize size) {
+    if (isVisible()) {
+        SetPicture(load());
+        return;
+    }
+    SetPicture(Picture());
+    pending_ = std::move(load);
+    pending_size_ = size;
+    if (auto_size_ && !size.isEmpty()) resize(size);
+}
+
+void ImageControl::LoadPending() const {
+    if (!pending_) return;
+    // Taken first: a loader that throws leaves no picture pending.
+    const std::function<Picture()> load = std::move(pending_);
+    pending_ = nullptr;
+    picture_ = load();
+}
+
+const Picture& ImageControl::picture() const {
+    LoadPending();
+    return picture_;
+}
+
 void ImageControl::Clear() {
     SetPicture(Picture());
 }
 
 QImage& ImageControl::Canvas() {
+    LoadPending();
     if (picture_.IsEmpty()) {
         QImage blank(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
         blank.fill(Qt::white);
@@ -241,10 +267,23 @@ QImage& ImageControl::Canvas() {
 
 void ImageControl::SetAutoSize(bool on) {
     auto_size_ = on;
-    if (on && !picture_.IsEmpty()) resize(picture_.Width(), picture_.Height());
+    if (!on) return;
+    if (pending_ && !pending_size_.isEmpty()) {
+        resize(pending_size_);
+    } else if (!picture_.IsEmpty()) {
+        resize(picture_.Width(), picture_.Height());
+    }
+}
+
+void ImageControl::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!pending_) return;
+    Guarded([this] { LoadPending(); });
+    if (auto_size_ && !picture_.IsEmpty()) resize(picture_.Width(), picture_.Height());
 }
 
 void ImageControl::paintEvent(QPaintEvent*) {
+    if (pending_) Guarded([this] { LoadPending(); });
     if (picture_.IsEmpty()) return;
     const QImage* image = &picture_.Image();
     if (transparent) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QSize>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,7 +60,14 @@ public:
 
     void SetPicture(const Picture& picture);   // replaces the canvas too
     void LoadFromFile(std::string_view path);  // Picture::Load, throws on failure
-    const Picture& picture() const { return picture_; }
+    // The picture load gives, loaded when the control is first shown or its
+    // picture or canvas is first asked for: a window that is never shown holds
+    // none of its pictures. size is the picture's, which an auto-sized control
+    // takes at once, so the window is laid out as with the picture set.
+    void SetPictureWhenShown(std::function<Picture()> load, QSize size);
+    // True while a picture set by SetPictureWhenShown waits to be loaded.
+    bool PicturePending() const { return static_cast<bool>(pending_); }
+    const Picture& picture() const;
     void Clear();
 
     // The bitmap the control shows and that drawing goes to: the picture's own
@@ -72,6 +80,7 @@ public:
     bool center = false;
     bool stretch = false;
     void SetAutoSize(bool on);
+    bool AutoSize() const { return auto_size_; }
 
     // A left press. Runs inside Guarded, as the mouse events do.
     Event OnClick;
@@ -82,13 +91,20 @@ public:
     MouseMoveEvent OnMouseMove;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    Picture picture_;  // also the canvas, as drawing on the control draws on it
+    void LoadPending() const;
+
+    // Also the canvas, as drawing on the control draws on it; loaded from
+    // pending_ on first use, hence mutable.
+    mutable Picture picture_;
+    mutable std::function<Picture()> pending_;
+    QSize pending_size_;
     bool auto_size_ = false;
     // The picture with its transparent colour cut out, kept while unchanged.
     QImage masked_;

@@ -19,7 +19,7 @@ Tloading::Tloading()
     SetTakesNoFocus();
     Image1 = new platform::ImageControl(this);
     Image1->setGeometry(0, 0, 314, 230);
-    Image1->SetPicture(assets::WindowPicture("loading.jpg"));
+    assets::SetWindowPictureWhenShown(*Image1, "loading.jpg");
 
     const QColor blue(0, 0, 255);
     Label1 = new platform::Label(this, "Now Entering...", 104, 48);

@@ -72,7 +72,7 @@ Tnewplayer::Tnewplayer()
     Image1->move(368, 232);
     Image1->transparent = true;
     Image1->SetAutoSize(true);
-    Image1->SetPicture(assets::WindowPicture("design.bmp"));
+    assets::SetWindowPictureWhenShown(*Image1, "design.bmp");
 
     Button1 = new platform::Button(this, "The Quelmarch Awaits!", 48, 304, 321, 49);
     Button1->SetDefault(true);

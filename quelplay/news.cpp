@@ -33,7 +33,7 @@ Tnewsfrm::Tnewsfrm()
     Image1 = new platform::ImageControl(this);
     Image1->setGeometry(0, 0, 688, 446);
     Image1->stretch = true;
-    Image1->SetPicture(assets::WindowPicture("newsbg.jpg"));
+    assets::SetWindowPictureWhenShown(*Image1, "newsbg.jpg");
 
     title = NewsLabel(this, 8, 72, 673, 24, 19);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -52,7 +52,7 @@ Tsignin::Tsignin()
     Image1 = new platform::ImageControl(this);
     Image1->setGeometry(336, 32, 33, 97);
     Image1->transparent = true;
-    Image1->SetPicture(assets::WindowPicture("signin.bmp"));
+    assets::SetWindowPictureWhenShown(*Image1, "signin.bmp");
 
     Label1->OnClick = [this] { Label1Click(); };
     pass->OnKeyPress = [this](char& key) { passKeyPress(key); };

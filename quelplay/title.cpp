@@ -21,6 +21,9 @@
 TForm1* Form1 = nullptr;
 
 void CreateGameWindows() {
+    // Most of these windows may never be shown: each fits its fonts, which
+    // loads their faces, when first shown.
+    const platform::DeferredFontFitting deferred;
     Form1 = new TForm1();
     platform::SetMainWindow(Form1);
     signin = new Tsignin();
@@ -45,12 +48,12 @@ TForm1::TForm1()
     Image2->move(192, 0);
     Image2->transparent = true;
     Image2->SetAutoSize(true);
-    Image2->SetPicture(assets::WindowPicture("decoration.bmp"));
+    assets::SetWindowPictureWhenShown(*Image2, "decoration.bmp");
 
     Image1 = new platform::ImageControl(this);
     Image1->setGeometry(8, 8, 305, 185);
     Image1->transparent = true;
-    Image1->SetPicture(assets::WindowPicture("title.bmp"));
+    assets::SetWindowPictureWhenShown(*Image1, "title.bmp");
 
     Button1 = new platform::Button(this, "Enter the Quelmarch", 8, 200, 305, 65);
     platform::SetFontColor(*Button1, QColor(0, 128, 0));

@@ -32,7 +32,7 @@ platform::ImageControl* FramePicture(QWidget* parent, const char* name, int left
                                      int width, int height) {
     auto* image = new platform::ImageControl(parent);
     image->setGeometry(left, top, width, height);
-    image->SetPicture(assets::WindowPicture(name));
+    assets::SetWindowPictureWhenShown(*image, name);
     image->transparent = true;
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
     return image;
@@ -60,7 +60,7 @@ Tgamefrm::Tgamefrm()
     monimage = HiddenImage(this, 464, 200, 0, 0);
     monimage->SetAutoSize(true);
     diedimg = HiddenImage(this, 128, 208, 300, 162);
-    diedimg->SetPicture(assets::WindowPicture("death.bmp"));
+    assets::SetWindowPictureWhenShown(*diedimg, "death.bmp");
 
     talklabel = new platform::Label(this, "talklabel", 120, 104);
     talklabel->setFont(platform::WindowsFont("Lucida Handwriting", 13));

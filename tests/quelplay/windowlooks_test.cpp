@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "common/label_fit.h"
+#include "platform/fonts.h"
 #include "quelplay/choicelist.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/gamewindow.h"
@@ -60,6 +61,7 @@ TEST_P(EveryWindow, NoLabelCutsItsOwnText) {
     platform::Form* window = GetParam().window();
     ASSERT_NE(window, nullptr);
     // Laid out as when first shown, without showing it.
+    platform::FitDeferredFonts(*window);
     window->ensurePolished();
     for (QWidget* child : window->findChildren<QWidget*>()) child->ensurePolished();
     const std::vector<std::string> cut = quel::test::LabelsCuttingTheirText(*window);
@@ -83,6 +85,7 @@ TEST_P(EveryWindow, NoTextIsCutOrCovered) {
     p.experience = 98765;
     p.strength = p.defence = 15;
     UpdateStats();
+    platform::FitDeferredFonts(*window);
     window->ensurePolished();
     for (QWidget* child : window->findChildren<QWidget*>()) child->ensurePolished();
     const std::vector<std::string> unreadable = quel::test::UnreadableTexts(*window);
