@@ -148,6 +148,38 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// Whether target, whose text lies below folder, meets no link on its way down
+// from the folder: it then lies where its text says, inside the real folder,
+// with no real path to work out (each of those costs a look at every part of
+// the path). False when that cannot be told so (a link on the way, a part
+// that cannot be examined, the first part missing, the text not below the
+// folder): the links are then followed.
+bool BelowWithoutLinks(std::string_view folder, const std::string& target) {
+    const std::string prefix = JoinPath(folder, "");
+    if (prefix.empty() || target.size() <= prefix.size() ||
+        target.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    bool reached = false;
+    size_t pos = prefix.size();
+    while (pos < target.size()) {
+        size_t end = target.find('/', pos);
+        if (end == std::string::npos) end = target.size();
+        if (end > pos) {
+            struct stat st {};
+            if (::lstat(target.substr(0, end).c_str(), &st) != 0) {
+                // The rest is not there yet: it would be written below the
+                // last part found, which is no link.
+                return reached && errno == ENOENT;
+            }
+            if (S_ISLNK(st.st_mode)) return false;
+            reached = true;
+        }
+        pos = end + 1;
+    }
+    return reached;
+}
+
 }  // namespace
 
 // --- Finding files ------------------------------------------------------------------
@@ -178,6 +210,7 @@ std::string ResolveForWrite(std::string_view path) {
 std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name) {
     if (name.empty() || !StaysInside(name)) return std::nullopt;
     const std::string target = ResolveForWrite(JoinPath(folder, name));
+    if (BelowWithoutLinks(folder, target)) return target;
     auto root = RealPath(ToNativeSeparators(folder));
     if (!root) return std::nullopt;
     // An existing name is checked where its links lead; a new one where its

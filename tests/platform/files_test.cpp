@@ -249,6 +249,7 @@ TEST(Names, ResolveInsideKeepsEveryNameInsideTheFolder) {
     ::symlink((game + "/Town.QVX").c_str(), (game + "/alias").c_str());
     ::symlink(outside.path().c_str(), (game + "/away").c_str());
     ::symlink((game + "/gone").c_str(), (game + "/dangling").c_str());
+    ::symlink("SCRIPTS", (game + "/inlink").c_str());
     struct Row {
         const char* name;
         const char* found;  // relative to the game folder; nullptr: refused
@@ -258,7 +259,10 @@ TEST(Names, ResolveInsideKeepsEveryNameInsideTheFolder) {
           Row{"new.qvx", "new.qvx"}, Row{"SCRIPTS\\new", "SCRIPTS/new"}, Row{"alias", "alias"},
           Row{"", nullptr}, Row{"..\\x", nullptr}, Row{"/etc/passwd", nullptr},
           Row{"SCRIPTS\\evil", nullptr}, Row{"away\\secret", nullptr}, Row{"away\\new", nullptr},
-          Row{"dangling", nullptr}}) {
+          Row{"dangling", nullptr}, Row{"inlink\\start", "inlink/start"},
+          Row{"inlink\\new", "inlink/new"}, Row{"nofolder\\new", "nofolder/new"},
+          Row{"Town.QVX\\x", "Town.QVX/x"}, Row{"away\\deeper\\new", nullptr},
+          Row{"dangling\\new", nullptr}}) {
         SCOPED_TRACE(r.name);
         auto got = platform::ResolveInside(game, r.name);
         if (r.found) {
@@ -268,6 +272,8 @@ TEST(Names, ResolveInsideKeepsEveryNameInsideTheFolder) {
             EXPECT_FALSE(got.has_value());
         }
     }
+    // A folder that is not there holds nothing, not even new names.
+    EXPECT_FALSE(platform::ResolveInside(game + "/none", "new").has_value());
 }
 
 // --- Time stamps ------------------------------------------------------------------
