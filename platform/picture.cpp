@@ -13,6 +13,7 @@
 #include "platform/application.h"
 #include "platform/bmp.h"
 #include "platform/errors.h"
+#include "platform/fileaccess.h"
 #include "platform/files.h"
 #include "platform/jpeg.h"
 #include "platform/metafile.h"
@@ -44,8 +45,9 @@ std::string ExtensionOf(std::string_view path) {
 // comes near this bound.
 constexpr size_t kMaxPictureFileBytes = size_t(256) << 20;
 
+// path is the file as found: it is read by that exact name.
 std::vector<unsigned char> ReadWholeFile(const std::string& path) {
-    return platform::ReadWholeFile(path, kMaxPictureFileBytes);
+    return ReadExactFile(path, kMaxPictureFileBytes);
 }
 
 QImage LoadJpeg(const std::string& path, QSize shown, QRgb* corner) {
@@ -122,10 +124,15 @@ Picture Picture::Load(std::string_view path, QSize shown) {
     if (!bitmap && !icon && !jpeg && !metafile && !enhanced) {
         throw PictureError("Unknown picture file extension (." + ExtensionOf(path) + ")");
     }
-    // Worlds made on Windows name their pictures in any letter case.
-    const std::optional<std::string> found = ResolveExisting(path);
-    if (!found || !FileExists(*found)) throw IoError(IoError::FileNotFound, std::string(path));
-    const std::string& file = *found;
+    // Worlds made on Windows name their pictures in any letter case; the name
+    // as given is what is found nearly always, and one look settles it.
+    std::string file = ToNativeSeparators(path);
+    struct stat st {};
+    if (!StatPath(file, st) || !S_ISREG(st.st_mode)) {
+        const std::optional<std::string> found = ResolveExisting(path);
+        if (!found || !FileExists(*found)) throw IoError(IoError::FileNotFound, std::string(path));
+        file = *found;
+    }
     QRgb corner = 0;
     QImage image;
     if (jpeg) {

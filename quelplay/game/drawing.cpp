@@ -77,9 +77,10 @@ void DrawOnSquare(int32_t x, int32_t y, const platform::ImageControl* image, boo
 }
 
 // Every picture request goes through the cache; the window keeps the image
-// handed out last.
+// handed out last. The paths come from the pass, resolved inside the game
+// folder already.
 platform::ImageControl* Take(const std::string& path) {
-    platform::ImageControl* image = GetCachedPicture(path);
+    platform::ImageControl* image = GetResolvedPicture(path);
     GameWindow()->Image1 = image;
     return image;
 }
