@@ -118,39 +118,67 @@ Picture::Picture(QImage image, QRgb corner) : Picture(std::move(image)) {
     corner_ = corner;
 }
 
-Picture Picture::Load(std::string_view path, QSize shown) {
+namespace {
+
+enum class PictureKind { Bitmap, Icon, Jpeg, Metafile, Enhanced };
+
+// The kind of picture a name's extension tells, case ignored; throws
+// PictureError for any other extension.
+PictureKind KindOf(std::string_view path) {
     const std::string ext = LowerAscii(ExtensionOf(path));
-    const bool bitmap = ext == "bmp";
-    const bool icon = ext == "ico";
-    const bool jpeg = ext == "jpg" || ext == "jpeg";
-    const bool metafile = ext == "wmf";
-    const bool enhanced = ext == "emf";
-    if (!bitmap && !icon && !jpeg && !metafile && !enhanced) {
-        throw PictureError("Unknown picture file extension (." + ExtensionOf(path) + ")");
-    }
-    // Worlds made on Windows name their pictures in any letter case; the name
-    // as given is what is found nearly always, and one look settles it.
+    if (ext == "bmp") return PictureKind::Bitmap;
+    if (ext == "ico") return PictureKind::Icon;
+    if (ext == "jpg" || ext == "jpeg") return PictureKind::Jpeg;
+    if (ext == "wmf") return PictureKind::Metafile;
+    if (ext == "emf") return PictureKind::Enhanced;
+    throw PictureError("Unknown picture file extension (." + ExtensionOf(path) + ")");
+}
+
+// The regular file path names. Worlds made on Windows name their pictures in
+// any letter case; the name as given is what is found nearly always, and one
+// look settles it.
+std::optional<std::string> PictureFileAt(std::string_view path) {
     std::string file = ToNativeSeparators(path);
     struct stat st {};
-    if (!StatPath(file, st) || !S_ISREG(st.st_mode)) {
-        const std::optional<std::string> found = ResolveExisting(path);
-        if (!found || !FileExists(*found)) throw IoError(IoError::FileNotFound, std::string(path));
-        file = *found;
+    if (StatPath(file, st) && S_ISREG(st.st_mode)) return file;
+    const std::optional<std::string> found = ResolveExisting(path);
+    if (!found || !FileExists(*found)) return std::nullopt;
+    return found;
+}
+
+QImage Decode(PictureKind kind, const std::string& file, QSize shown, QRgb* corner) {
+    switch (kind) {
+        case PictureKind::Jpeg: return LoadJpeg(file, shown, corner);
+        case PictureKind::Bitmap: return LoadBitmap(file, shown, corner);
+        case PictureKind::Metafile:
+            return Cut(RenderWindowsMetafile(ReadWholeFile(file)), shown, corner);
+        case PictureKind::Enhanced:
+            return Cut(RenderEnhancedMetafile(ReadWholeFile(file)), shown, corner);
+        case PictureKind::Icon: return Cut(LoadIcon(file), shown, corner);
     }
+    return QImage();
+}
+
+Picture FromFile(PictureKind kind, const std::string& file, QSize shown) {
     QRgb corner = 0;
-    QImage image;
-    if (jpeg) {
-        image = LoadJpeg(file, shown, &corner);
-    } else if (bitmap) {
-        image = LoadBitmap(file, shown, &corner);
-    } else {
-        if (metafile) image = RenderWindowsMetafile(ReadWholeFile(file));
-        if (enhanced) image = RenderEnhancedMetafile(ReadWholeFile(file));
-        if (icon) image = LoadIcon(file);
-        image = Cut(std::move(image), shown, &corner);
-    }
+    QImage image = Decode(kind, file, shown, &corner);
     if (shown.width() > 0 && shown.height() > 0) return Picture(std::move(image), corner);
     return Picture(std::move(image));
+}
+
+}  // namespace
+
+Picture Picture::Load(std::string_view path, QSize shown) {
+    const PictureKind kind = KindOf(path);
+    const std::optional<std::string> file = PictureFileAt(path);
+    if (!file) throw IoError(IoError::FileNotFound, std::string(path));
+    return FromFile(kind, *file, shown);
+}
+
+std::optional<Picture> Picture::LoadIfThere(std::string_view path, QSize shown) {
+    const std::optional<std::string> file = PictureFileAt(path);
+    if (!file) return std::nullopt;
+    return FromFile(KindOf(path), *file, shown);
 }
 
 QRgb Picture::TransparentColor() const {

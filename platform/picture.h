@@ -31,6 +31,9 @@ public:
     // size from a point inside it. The transparent colour stays the whole
     // picture's.
     static Picture Load(std::string_view path, QSize shown = QSize());
+    // Load where a file is there; nothing, rather than IoError, where no
+    // file of that name is (whatever the extension).
+    static std::optional<Picture> LoadIfThere(std::string_view path, QSize shown = QSize());
 
     bool IsEmpty() const { return image_.isNull(); }
     int Width() const { return image_.width(); }

@@ -1,6 +1,7 @@
 #include "quelplay/picturecache.h"
 
 #include <limits>
+#include <optional>
 
 #include "platform/application.h"
 #include "platform/files.h"
@@ -38,11 +39,12 @@ platform::ImageControl* SlotImage(int32_t slot) {
 // Loads the picture at existing, the path found inside the game folder for
 // path, into slot, which then holds it under path.
 void LoadFoundPicture(int32_t slot, const std::string& path, const std::string& existing) {
-    if (!platform::FileExists(existing)) return;
-    // A picture that cannot be loaded throws here and leaves the slot as it was.
-    platform::Picture picture =
-        platform::Picture::Load(existing, QSize(kShownPictureWidth, kShownPictureHeight));
-    SlotImage(slot)->SetPicture(picture);
+    // A picture that cannot be loaded throws here and leaves the slot as it
+    // was; so does a missing file, without a word.
+    const std::optional<platform::Picture> picture =
+        platform::Picture::LoadIfThere(existing, QSize(kShownPictureWidth, kShownPictureHeight));
+    if (!picture) return;
+    SlotImage(slot)->SetPicture(*picture);
     cacheslots[slot].picturepath = path.substr(0, kCachePathLength);
 }
 

@@ -331,6 +331,25 @@ TEST(PictureLoad, UnknownExtensionWinsOverMissingFile) {
     EXPECT_THROW(Picture::Load(dir.Sub("missing.gif")), platform::PictureError);
 }
 
+// Where no file is there, LoadIfThere gives nothing whatever the extension;
+// where one is, it loads as Load does and fails as Load fails.
+TEST(PictureLoad, LoadIfThereTellsAMissingFileFromABadOne) {
+    TempDir dir;
+    dir.MakeDir("Tiles");
+    dir.MakeDir("folder.bmp");
+    quel::test::WriteBytes(dir.Sub("Tiles/Grass.Bmp"), Rgb24Bitmap());
+    quel::test::WriteBytes(dir.Sub("broken.bmp"), {'B', 'M', 0, 0});
+    quel::test::WriteBytes(dir.Sub("odd.gif"), {'G', 'I', 'F'});
+    for (const char* name : {"missing.bmp", "missing.gif", "folder.bmp", "Tiles/none.jpg"}) {
+        EXPECT_FALSE(Picture::LoadIfThere(dir.Sub(name)).has_value()) << name;
+    }
+    const std::optional<Picture> found = Picture::LoadIfThere(dir.Sub("TILES/grass.bmp"));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->Image(), Picture::Load(dir.Sub("Tiles/Grass.Bmp")).Image());
+    EXPECT_THROW(Picture::LoadIfThere(dir.Sub("broken.bmp")), platform::PictureError);
+    EXPECT_THROW(Picture::LoadIfThere(dir.Sub("odd.gif")), platform::PictureError);
+}
+
 TEST(PictureLoad, IconThroughQt) {
     TempDir dir;
     QImage image(16, 16, QImage::Format_RGB32);
