@@ -148,17 +148,23 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-// Whether target, whose text lies below folder, meets no link on its way down
-// from the folder: it then lies where its text says, inside the real folder,
-// with no real path to work out (each of those costs a look at every part of
-// the path). False when that cannot be told so (a link on the way, a part
-// that cannot be examined, the first part missing, the text not below the
-// folder): the links are then followed.
-bool BelowWithoutLinks(std::string_view folder, const std::string& target) {
+// What a walk down a path from a folder met.
+enum class LinkWalk {
+    Unknown,   // a link on the way, a part that cannot be examined, or the
+               // path not below the folder by its text: links must be followed
+    Whole,     // every part there and none a link
+    NewBelow,  // the first part there, none a link, the rest not there yet
+};
+
+// Walks down target, whose text lies below folder, looking at each part
+// without following it. A path that meets no link lies where its text says,
+// inside the real folder, with no real path to work out (each of those costs
+// a look at every part of the path).
+LinkWalk WalkBelow(std::string_view folder, const std::string& target) {
     const std::string prefix = JoinPath(folder, "");
     if (prefix.empty() || target.size() <= prefix.size() ||
         target.compare(0, prefix.size(), prefix) != 0) {
-        return false;
+        return LinkWalk::Unknown;
     }
     bool reached = false;
     size_t pos = prefix.size();
@@ -170,14 +176,14 @@ bool BelowWithoutLinks(std::string_view folder, const std::string& target) {
             if (::lstat(target.substr(0, end).c_str(), &st) != 0) {
                 // The rest is not there yet: it would be written below the
                 // last part found, which is no link.
-                return reached && errno == ENOENT;
+                return reached && errno == ENOENT ? LinkWalk::NewBelow : LinkWalk::Unknown;
             }
-            if (S_ISLNK(st.st_mode)) return false;
+            if (S_ISLNK(st.st_mode)) return LinkWalk::Unknown;
             reached = true;
         }
         pos = end + 1;
     }
-    return reached;
+    return reached ? LinkWalk::Whole : LinkWalk::Unknown;
 }
 
 }  // namespace
@@ -209,8 +215,12 @@ std::string ResolveForWrite(std::string_view path) {
 
 std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name) {
     if (name.empty() || !StaysInside(name)) return std::nullopt;
-    const std::string target = ResolveForWrite(JoinPath(folder, name));
-    if (BelowWithoutLinks(folder, target)) return target;
+    const std::string joined = JoinPath(folder, name);
+    // The name as written is what exists nearly always: then it is found, and
+    // its letter case needs no search.
+    if (WalkBelow(folder, joined) == LinkWalk::Whole) return joined;
+    const std::string target = ResolveForWrite(joined);
+    if (WalkBelow(folder, target) != LinkWalk::Unknown) return target;
     auto root = RealPath(ToNativeSeparators(folder));
     if (!root) return std::nullopt;
     // An existing name is checked where its links lead; a new one where its

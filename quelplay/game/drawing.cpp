@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -46,22 +47,32 @@ public:
     // The picture path of object number; empty when its name leads outside
     // the game folder (no picture at all).
     const std::string& PicturePath(int32_t number) {
+        // Every square asks for its object's picture and most for the ground's
+        // too: the answer is kept by number, so no name is looked up twice.
+        const bool numbered = number >= 0 && number < static_cast<int32_t>(bynumber_.size());
+        if (numbered && bynumber_[number]) return *bynumber_[number];
         const std::optional<std::string>& path =
             pictures_.PathOf(ObjectNumbered(number).picturefile.View());
-        return path ? *path : nopath_;
+        const std::string& found = path ? *path : nopath_;
+        if (numbered) bynumber_[number] = &found;
+        return found;
     }
 
     void Drawn() { drawn_ = true; }
 
+    // Whether a file is there at path, a path PicturePath handed out: those
+    // live as long as the pass, so each is known by where it is kept.
     bool PictureFileExists(const std::string& path) {
-        auto [it, added] = found_.try_emplace(path, false);
+        auto [it, added] = found_.try_emplace(&path, false);
         if (added) it->second = platform::FileExists(path);
         return it->second;
     }
 
 private:
     formats::ObjectPictures pictures_;
-    std::unordered_map<std::string, bool> found_;
+    // Into pictures_, whose answers stay where they are while it lives.
+    std::array<const std::string*, formats::kWorldObjects + 1> bynumber_{};
+    std::unordered_map<const std::string*, bool> found_;
     const std::string nopath_;
     bool drawn_ = false;
 };
