@@ -68,6 +68,17 @@ int OpenForReading(const std::string& path) {
     return fd;
 }
 
+namespace {
+
+// True when the descriptor was non-blocking and is no longer.
+bool ClearNonBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_NONBLOCK) != 0 &&
+           ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+}  // namespace
+
 std::vector<unsigned char> ReadExactFile(const std::string& path, size_t max_bytes) {
     // As OpenForReading, without blocking on a pipe or device; the flag is
     // left on, as it has no effect on a regular file's reads.
@@ -98,6 +109,8 @@ std::vector<unsigned char> ReadExactFile(const std::string& path, size_t max_byt
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
+            // A file system that honours the flag after all is read waiting.
+            if ((errno == EAGAIN || errno == EWOULDBLOCK) && ClearNonBlocking(fd)) continue;
             const int err = errno;
             ::close(fd);
             ThrowErrno(err, path);

@@ -16,6 +16,7 @@
 
 #include "common/test_support.h"
 #include "platform/errors.h"
+#include "platform/fileaccess.h"
 #include "platform/files.h"
 #include "platform/media.h"
 #include "platform/picture.h"
@@ -487,6 +488,39 @@ TEST(ReadWholeFile, NeverWaitsOnAPipeAndKeepsToItsBound) {
               platform::IoError::ReadBeyondEnd);
     EXPECT_EQ(IoCodeOf([&] { platform::ReadWholeFile(dir.Sub("missing"), 9); }),
               platform::IoError::FileNotFound);
+    alarm(0);
+}
+
+// The read of a file already found takes its exact name, and keeps to the
+// same rules: no wait on a pipe, the bound, regular files only.
+TEST(ReadExactFile, ReadsTheNamedFileWholeWithinItsBound) {
+    alarm(20);  // a blocking open fails the test instead of hanging it
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.Sub("pipe.bmp").c_str(), 0644), 0);
+    dir.MakeDir("folder.bmp");
+    WriteText(dir.Sub("ten"), "0123456789");
+    WriteText(dir.Sub("empty"), "");
+    struct Row {
+        const char* name;
+        size_t bound;
+        const char* text;  // nullptr: fails with code
+        int code;
+    };
+    for (const Row& r : {Row{"ten", 10, "0123456789", 0}, Row{"ten", 1000, "0123456789", 0},
+                         Row{"empty", 10, "", 0}, Row{"empty", 0, "", 0},
+                         Row{"ten", 9, nullptr, platform::IoError::ReadBeyondEnd},
+                         Row{"TEN", 10, nullptr, platform::IoError::FileNotFound},
+                         Row{"none/ten", 10, nullptr, platform::IoError::PathNotFound},
+                         Row{"pipe.bmp", 10, nullptr, platform::IoError::AccessDenied},
+                         Row{"folder.bmp", 10, nullptr, platform::IoError::AccessDenied}}) {
+        SCOPED_TRACE(std::string(r.name) + " " + std::to_string(r.bound));
+        if (r.text) {
+            const auto got = platform::ReadExactFile(dir.Sub(r.name), r.bound);
+            EXPECT_EQ(std::string(got.begin(), got.end()), r.text);
+        } else {
+            EXPECT_EQ(IoCodeOf([&] { platform::ReadExactFile(dir.Sub(r.name), r.bound); }), r.code);
+        }
+    }
     alarm(0);
 }
 
