@@ -160,7 +160,8 @@ enum class LinkWalk {
 // without following it. A path that meets no link lies where its text says,
 // inside the real folder, with no real path to work out (each of those costs
 // a look at every part of the path).
-LinkWalk WalkBelow(std::string_view folder, const std::string& target) {
+// *mode gets the last part's mode when the whole path is there.
+LinkWalk WalkBelow(std::string_view folder, const std::string& target, mode_t* mode = nullptr) {
     const std::string prefix = JoinPath(folder, "");
     if (prefix.empty() || target.size() <= prefix.size() ||
         target.compare(0, prefix.size(), prefix) != 0) {
@@ -179,6 +180,7 @@ LinkWalk WalkBelow(std::string_view folder, const std::string& target) {
                 return reached && errno == ENOENT ? LinkWalk::NewBelow : LinkWalk::Unknown;
             }
             if (S_ISLNK(st.st_mode)) return LinkWalk::Unknown;
+            if (mode) *mode = st.st_mode;
             reached = true;
         }
         pos = end + 1;
@@ -211,6 +213,23 @@ std::string ResolveForWrite(std::string_view path) {
     std::string folder = p.substr(0, slash);
     auto found = ResolveExisting(folder);
     return (found ? *found : folder) + p.substr(slash);
+}
+
+std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name,
+                                         bool* regularfile) {
+    *regularfile = false;
+    if (name.empty() || !StaysInside(name)) return std::nullopt;
+    // The name as written is what exists nearly always: then it is found, its
+    // letter case needs no search, and the walk saw what it is.
+    const std::string joined = JoinPath(folder, name);
+    mode_t mode = 0;
+    if (WalkBelow(folder, joined, &mode) == LinkWalk::Whole) {
+        *regularfile = S_ISREG(mode);
+        return joined;
+    }
+    std::optional<std::string> found = ResolveInside(folder, name);
+    *regularfile = found && FileExists(*found);
+    return found;
 }
 
 std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name) {

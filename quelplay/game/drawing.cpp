@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include "formats/gamefolder.h"
@@ -47,32 +46,30 @@ public:
     // The picture path of object number; empty when its name leads outside
     // the game folder (no picture at all).
     const std::string& PicturePath(int32_t number) {
-        // Every square asks for its object's picture and most for the ground's
-        // too: the answer is kept by number, so no name is looked up twice.
+        const formats::ObjectPictures::Found& found = Find(number);
+        return found.path ? *found.path : nopath_;
+    }
+
+    // Whether the picture file of object number is there.
+    bool PictureFileExists(int32_t number) { return Find(number).file; }
+
+    void Drawn() { drawn_ = true; }
+
+private:
+    // Every square asks for its object's picture and most for the ground's
+    // too: the answer is kept by number, so no name is looked up twice.
+    const formats::ObjectPictures::Found& Find(int32_t number) {
         const bool numbered = number >= 0 && number < static_cast<int32_t>(bynumber_.size());
         if (numbered && bynumber_[number]) return *bynumber_[number];
-        const std::optional<std::string>& path =
-            pictures_.PathOf(ObjectNumbered(number).picturefile.View());
-        const std::string& found = path ? *path : nopath_;
+        const formats::ObjectPictures::Found& found =
+            pictures_.Find(ObjectNumbered(number).picturefile.View());
         if (numbered) bynumber_[number] = &found;
         return found;
     }
 
-    void Drawn() { drawn_ = true; }
-
-    // Whether a file is there at path, a path PicturePath handed out: those
-    // live as long as the pass, so each is known by where it is kept.
-    bool PictureFileExists(const std::string& path) {
-        auto [it, added] = found_.try_emplace(&path, false);
-        if (added) it->second = platform::FileExists(path);
-        return it->second;
-    }
-
-private:
     formats::ObjectPictures pictures_;
     // Into pictures_, whose answers stay where they are while it lives.
-    std::array<const std::string*, formats::kWorldObjects + 1> bynumber_{};
-    std::unordered_map<const std::string*, bool> found_;
+    std::array<const formats::ObjectPictures::Found*, formats::kWorldObjects + 1> bynumber_{};
     const std::string nopath_;
     bool drawn_ = false;
 };
@@ -104,7 +101,7 @@ void DrawTileFollowing(DrawingPass& pass, int32_t x, int32_t y, int32_t referral
     const formats::TWorldObject& o = worldobjects[number];
     // Both paths stay valid here: nothing below changes the remembered paths.
     const std::string& path = pass.PicturePath(number);
-    if (!pass.PictureFileExists(path)) return;
+    if (!pass.PictureFileExists(number)) return;
 
     if ((!tile.data.Empty() && tile.data.View()[0] == '!') || tile.data == "LARGE") {
         if (referrals >= kMaxReferrals) return;

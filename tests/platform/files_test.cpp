@@ -266,6 +266,11 @@ TEST(Names, ResolveInsideKeepsEveryNameInsideTheFolder) {
           Row{"dangling\\new", nullptr}}) {
         SCOPED_TRACE(r.name);
         auto got = platform::ResolveInside(game, r.name);
+        // The form that also tells whether a file is there finds the same,
+        // and tells what FileExists tells of it.
+        bool file = true;
+        EXPECT_EQ(platform::ResolveInside(game, r.name, &file), got);
+        EXPECT_EQ(file, got && platform::FileExists(*got));
         if (r.found) {
             ASSERT_TRUE(got.has_value());
             EXPECT_EQ(*got, game + "/" + r.found);
@@ -275,6 +280,14 @@ TEST(Names, ResolveInsideKeepsEveryNameInsideTheFolder) {
     }
     // A folder that is not there holds nothing, not even new names.
     EXPECT_FALSE(platform::ResolveInside(game + "/none", "new").has_value());
+    // A folder, a pipe and a link to a folder are found, but are no files.
+    ::mkfifo((game + "/pipe").c_str(), 0600);
+    for (const char* name : {"SCRIPTS", "pipe", "inlink", "alias", "Town.QVX"}) {
+        SCOPED_TRACE(name);
+        bool file = false;
+        ASSERT_TRUE(platform::ResolveInside(game, name, &file).has_value());
+        EXPECT_EQ(file, std::string(name) == "alias" || std::string(name) == "Town.QVX");
+    }
 }
 
 // --- Time stamps ------------------------------------------------------------------
