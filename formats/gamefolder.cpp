@@ -57,10 +57,13 @@ std::optional<std::string> RelativeToFolder(std::string_view folder, std::string
     return std::nullopt;
 }
 
-const std::optional<std::string>& ObjectPictures::PathOf(std::string_view picturefile) {
+const ObjectPictures::Found& ObjectPictures::Find(std::string_view picturefile) {
     auto it = paths_.find(std::string(picturefile));
     if (it == paths_.end()) {
-        it = paths_.emplace(std::string(picturefile), StoredNameInside(folder_, picturefile)).first;
+        Found found;
+        found.path = platform::ResolveInside(
+            folder_, platform::WithoutLeadingSeparators(picturefile), &found.file);
+        it = paths_.emplace(std::string(picturefile), std::move(found)).first;
     }
     return it->second;
 }

@@ -32,15 +32,27 @@ std::optional<std::string> RelativeToFolder(std::string_view folder, std::string
 // many squares.
 class ObjectPictures {
 public:
+    struct Found {
+        // Inside the folder; nothing when the name leads outside or is empty.
+        std::optional<std::string> path;
+        // A regular file stood there when the name was resolved.
+        bool file = false;
+    };
+
     explicit ObjectPictures(std::string folder) : folder_(std::move(folder)) {}
     // The picture's path inside the folder; nothing when it leads outside or
     // is empty.
-    const std::optional<std::string>& PathOf(std::string_view picturefile);
+    const std::optional<std::string>& PathOf(std::string_view picturefile) {
+        return Find(picturefile).path;
+    }
+    // The path, and whether its file is there. The answer stays where it is
+    // for as long as this lives.
+    const Found& Find(std::string_view picturefile);
     const std::string& Folder() const { return folder_; }
 
 private:
     std::string folder_;
-    std::unordered_map<std::string, std::optional<std::string>> paths_;
+    std::unordered_map<std::string, Found> paths_;
 };
 
 }  // namespace formats

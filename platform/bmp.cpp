@@ -128,6 +128,51 @@ std::optional<QImage> DecodeUncompressedPart(const QByteArray& b, QSize shown, Q
     return part.copy(0, 0, std::min<int64_t>(width, shown.width()), kept);
 }
 
+// Qt's reader refuses pictures of more pixels than this, and any image of a
+// quarter of a gigabyte; bitmaps near either are left to it.
+constexpr int64_t kMostPixels = int64_t{16384} * 16384;
+constexpr int64_t kMostOwnBytes = int64_t{128} << 20;
+
+// An uncompressed bitmap of 24 bits a pixel under the common 40-byte header,
+// the kind nearly every square picture is, decoded here as Qt's reader
+// decodes it, pixel for pixel: the reader would look up its plugin and copy
+// the bytes through a device for each of hundreds of squares. Only the shown
+// part is decoded (the whole picture for an invalid shown). Nothing for any
+// other kind of bitmap, which Qt reads.
+std::optional<QImage> DecodeTrueColour(const QByteArray& b, QSize shown, QRgb* corner) {
+    const std::optional<BitmapLayout> l = LayoutOf(b);
+    if (!l || l->header != 40 || l->bits != 24 || l->compression != 0) return std::nullopt;
+    if (b.size() < 54 || Le(b, 26, 2) != 1) return std::nullopt;  // one plane, as Qt requires
+    // Qt starts the rows right after the header when the offset points into it.
+    if (l->offset < 54 || l->offset > static_cast<uint64_t>(b.size())) return std::nullopt;
+    if (l->width <= 0 || l->height == 0 || l->height == INT32_MIN) return std::nullopt;
+    const int64_t rows = l->height < 0 ? -l->height : l->height;
+    if (l->width > kMostPixels / rows) return std::nullopt;
+    const int64_t stride = StrideOf(l->width, 24);
+    if (stride > (static_cast<int64_t>(b.size()) - l->offset) / rows) return std::nullopt;
+    const bool part = shown.width() > 0 && shown.height() > 0;
+    const int64_t width = part ? std::min<int64_t>(l->width, shown.width()) : l->width;
+    const int64_t height = part ? std::min<int64_t>(rows, shown.height()) : rows;
+    if (width * height > kMostOwnBytes / 4) return std::nullopt;
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    if (image.isNull()) return std::nullopt;
+    const auto* pixels = reinterpret_cast<const uchar*>(b.constData()) + l->offset;
+    // The stored order: bottom row first unless the height is negative.
+    const bool bottomup = l->height > 0;
+    uchar* const bits = image.bits();
+    const qsizetype line = image.bytesPerLine();
+    for (int64_t y = 0; y < height; ++y) {
+        const uchar* from = pixels + (bottomup ? rows - 1 - y : y) * stride;
+        auto* to = reinterpret_cast<QRgb*>(bits + y * line);
+        for (int64_t x = 0; x < width; ++x, from += 3) to[x] = qRgb(from[2], from[1], from[0]);
+    }
+    image.setDotsPerMeterX(static_cast<int32_t>(Le(b, 38, 4)));
+    image.setDotsPerMeterY(static_cast<int32_t>(Le(b, 42, 4)));
+    const uchar* bottomleft = pixels + (bottomup ? 0 : rows - 1) * stride;
+    *corner = qRgb(bottomleft[2], bottomleft[1], bottomleft[0]);
+    return image;
+}
+
 }  // namespace
 
 // Qt shows an uncompressed bitmap whose pixel rows end early with the missing
@@ -150,6 +195,10 @@ QImage DecodeBitmapPart(const QByteArray& bytes, QSize shown, QRgb* corner) {
     if (!BitmapPixelsComplete(bytes)) return QImage();
     QRgb bottomleft = 0;
     const bool part = shown.width() > 0 && shown.height() > 0;
+    if (std::optional<QImage> own = DecodeTrueColour(bytes, shown, &bottomleft)) {
+        if (corner) *corner = bottomleft;
+        return *own;
+    }
     if (part) {
         if (std::optional<QImage> cut = DecodeUncompressedPart(bytes, shown, &bottomleft)) {
             if (!cut->isNull() && corner) *corner = bottomleft;

@@ -1,4 +1,5 @@
-// Windows bitmaps through Qt, on bytes alone: the fuzz targets feed the checks
+// Windows bitmaps, the common uncompressed 24-bit kind decoded here and every
+// other through Qt, on bytes alone: the fuzz targets feed the checks
 // whatever they like.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -65,6 +66,62 @@ int OpenForReading(const std::string& path) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
+}
+
+namespace {
+
+// True when the descriptor was non-blocking and is no longer.
+bool ClearNonBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_NONBLOCK) != 0 &&
+           ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+}  // namespace
+
+std::vector<unsigned char> ReadExactFile(const std::string& path, size_t max_bytes) {
+    // As OpenForReading, without blocking on a pipe or device; the flag is
+    // left on, as it has no effect on a regular file's reads.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) throw IoError(OpenErrorCode(errno, path), path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw IoError(IoError::AccessDenied, path,
+                      path + " is not a file (a folder, a pipe or a device) and cannot be read");
+    }
+    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > max_bytes) {
+        ::close(fd);
+        throw IoError(IoError::ReadBeyondEnd, path,
+                      path + " is too large to be read (" + std::to_string(st.st_size) + " bytes)");
+    }
+    const size_t size = static_cast<size_t>(st.st_size);
+    // One byte more than the file holds is asked for: a read that stops short
+    // of it has met the end, and no second read is needed to tell. A file
+    // that grows meanwhile is read on, never past the bound.
+    std::vector<unsigned char> bytes(std::min(max_bytes, size + 1));
+    size_t done = 0;
+    while (true) {
+        if (done == bytes.size()) {
+            if (bytes.size() >= max_bytes) break;
+            bytes.resize(std::min(max_bytes, bytes.size() + 65536));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            // A file system that honours the flag after all is read waiting.
+            if ((errno == EAGAIN || errno == EWOULDBLOCK) && ClearNonBlocking(fd)) continue;
+            const int err = errno;
+            ::close(fd);
+            ThrowErrno(err, path);
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+        if (done >= size && done < bytes.size()) break;
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return bytes;
 }
 
 // Writes everything or returns the errno of the failure (0 on success).

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,11 @@ std::string ForReading(std::string_view path);
 // Opens path for reading; throws IoError when it cannot be opened or is not a
 // regular file (a folder, a named pipe, a device).
 int OpenForReading(const std::string& path);
+// The whole of the regular file at exactly path (no other letter case is
+// looked for), at most max_bytes; throws IoError as OpenForReading does, and
+// when the file is larger. For files read often and whole (pictures): it
+// takes as few calls to the system as it can.
+std::vector<unsigned char> ReadExactFile(const std::string& path, size_t max_bytes);
 // Writes everything or returns the errno of the failure (0 on success).
 int WriteAll(int fd, const void* data, size_t size);
 // The real path of path, links and dots resolved; nothing when it cannot be

@@ -148,6 +148,46 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// What a walk down a path from a folder met.
+enum class LinkWalk {
+    Unknown,   // a link on the way, a part that cannot be examined, or the
+               // path not below the folder by its text: links must be followed
+    Whole,     // every part there and none a link
+    NewBelow,  // the first part there, none a link, the rest not there yet
+};
+
+// Walks down target, whose text lies below folder, looking at each part
+// without following it. A path that meets no link lies where its text says,
+// inside the real folder, with no real path to work out (each of those costs
+// a look at every part of the path).
+// *mode gets the last part's mode when the whole path is there.
+LinkWalk WalkBelow(std::string_view folder, const std::string& target, mode_t* mode = nullptr) {
+    const std::string prefix = JoinPath(folder, "");
+    if (prefix.empty() || target.size() <= prefix.size() ||
+        target.compare(0, prefix.size(), prefix) != 0) {
+        return LinkWalk::Unknown;
+    }
+    bool reached = false;
+    size_t pos = prefix.size();
+    while (pos < target.size()) {
+        size_t end = target.find('/', pos);
+        if (end == std::string::npos) end = target.size();
+        if (end > pos) {
+            struct stat st {};
+            if (::lstat(target.substr(0, end).c_str(), &st) != 0) {
+                // The rest is not there yet: it would be written below the
+                // last part found, which is no link.
+                return reached && errno == ENOENT ? LinkWalk::NewBelow : LinkWalk::Unknown;
+            }
+            if (S_ISLNK(st.st_mode)) return LinkWalk::Unknown;
+            if (mode) *mode = st.st_mode;
+            reached = true;
+        }
+        pos = end + 1;
+    }
+    return reached ? LinkWalk::Whole : LinkWalk::Unknown;
+}
+
 }  // namespace
 
 // --- Finding files ------------------------------------------------------------------
@@ -175,9 +215,31 @@ std::string ResolveForWrite(std::string_view path) {
     return (found ? *found : folder) + p.substr(slash);
 }
 
+std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name,
+                                         bool* regularfile) {
+    *regularfile = false;
+    if (name.empty() || !StaysInside(name)) return std::nullopt;
+    // The name as written is what exists nearly always: then it is found, its
+    // letter case needs no search, and the walk saw what it is.
+    const std::string joined = JoinPath(folder, name);
+    mode_t mode = 0;
+    if (WalkBelow(folder, joined, &mode) == LinkWalk::Whole) {
+        *regularfile = S_ISREG(mode);
+        return joined;
+    }
+    std::optional<std::string> found = ResolveInside(folder, name);
+    *regularfile = found && FileExists(*found);
+    return found;
+}
+
 std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name) {
     if (name.empty() || !StaysInside(name)) return std::nullopt;
-    const std::string target = ResolveForWrite(JoinPath(folder, name));
+    const std::string joined = JoinPath(folder, name);
+    // The name as written is what exists nearly always: then it is found, and
+    // its letter case needs no search.
+    if (WalkBelow(folder, joined) == LinkWalk::Whole) return joined;
+    const std::string target = ResolveForWrite(joined);
+    if (WalkBelow(folder, target) != LinkWalk::Unknown) return target;
     auto root = RealPath(ToNativeSeparators(folder));
     if (!root) return std::nullopt;
     // An existing name is checked where its links lead; a new one where its

@@ -10,9 +10,14 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/application.h"
 #include "platform/bmp.h"
 #include "platform/errors.h"
+#include "platform/fileaccess.h"
 #include "platform/files.h"
 #include "platform/jpeg.h"
 #include "platform/metafile.h"
@@ -44,8 +49,9 @@ std::string ExtensionOf(std::string_view path) {
 // comes near this bound.
 constexpr size_t kMaxPictureFileBytes = size_t(256) << 20;
 
+// path is the file as found: it is read by that exact name.
 std::vector<unsigned char> ReadWholeFile(const std::string& path) {
-    return platform::ReadWholeFile(path, kMaxPictureFileBytes);
+    return ReadExactFile(path, kMaxPictureFileBytes);
 }
 
 QImage LoadJpeg(const std::string& path, QSize shown, QRgb* corner) {
@@ -112,34 +118,67 @@ Picture::Picture(QImage image, QRgb corner) : Picture(std::move(image)) {
     corner_ = corner;
 }
 
-Picture Picture::Load(std::string_view path, QSize shown) {
+namespace {
+
+enum class PictureKind { Bitmap, Icon, Jpeg, Metafile, Enhanced };
+
+// The kind of picture a name's extension tells, case ignored; throws
+// PictureError for any other extension.
+PictureKind KindOf(std::string_view path) {
     const std::string ext = LowerAscii(ExtensionOf(path));
-    const bool bitmap = ext == "bmp";
-    const bool icon = ext == "ico";
-    const bool jpeg = ext == "jpg" || ext == "jpeg";
-    const bool metafile = ext == "wmf";
-    const bool enhanced = ext == "emf";
-    if (!bitmap && !icon && !jpeg && !metafile && !enhanced) {
-        throw PictureError("Unknown picture file extension (." + ExtensionOf(path) + ")");
-    }
-    // Worlds made on Windows name their pictures in any letter case.
+    if (ext == "bmp") return PictureKind::Bitmap;
+    if (ext == "ico") return PictureKind::Icon;
+    if (ext == "jpg" || ext == "jpeg") return PictureKind::Jpeg;
+    if (ext == "wmf") return PictureKind::Metafile;
+    if (ext == "emf") return PictureKind::Enhanced;
+    throw PictureError("Unknown picture file extension (." + ExtensionOf(path) + ")");
+}
+
+// The regular file path names. Worlds made on Windows name their pictures in
+// any letter case; the name as given is what is found nearly always, and one
+// look settles it.
+std::optional<std::string> PictureFileAt(std::string_view path) {
+    std::string file = ToNativeSeparators(path);
+    struct stat st {};
+    if (StatPath(file, st) && S_ISREG(st.st_mode)) return file;
     const std::optional<std::string> found = ResolveExisting(path);
-    if (!found || !FileExists(*found)) throw IoError(IoError::FileNotFound, std::string(path));
-    const std::string& file = *found;
-    QRgb corner = 0;
-    QImage image;
-    if (jpeg) {
-        image = LoadJpeg(file, shown, &corner);
-    } else if (bitmap) {
-        image = LoadBitmap(file, shown, &corner);
-    } else {
-        if (metafile) image = RenderWindowsMetafile(ReadWholeFile(file));
-        if (enhanced) image = RenderEnhancedMetafile(ReadWholeFile(file));
-        if (icon) image = LoadIcon(file);
-        image = Cut(std::move(image), shown, &corner);
+    if (!found || !FileExists(*found)) return std::nullopt;
+    return found;
+}
+
+QImage Decode(PictureKind kind, const std::string& file, QSize shown, QRgb* corner) {
+    switch (kind) {
+        case PictureKind::Jpeg: return LoadJpeg(file, shown, corner);
+        case PictureKind::Bitmap: return LoadBitmap(file, shown, corner);
+        case PictureKind::Metafile:
+            return Cut(RenderWindowsMetafile(ReadWholeFile(file)), shown, corner);
+        case PictureKind::Enhanced:
+            return Cut(RenderEnhancedMetafile(ReadWholeFile(file)), shown, corner);
+        case PictureKind::Icon: return Cut(LoadIcon(file), shown, corner);
     }
+    return QImage();
+}
+
+Picture FromFile(PictureKind kind, const std::string& file, QSize shown) {
+    QRgb corner = 0;
+    QImage image = Decode(kind, file, shown, &corner);
     if (shown.width() > 0 && shown.height() > 0) return Picture(std::move(image), corner);
     return Picture(std::move(image));
+}
+
+}  // namespace
+
+Picture Picture::Load(std::string_view path, QSize shown) {
+    const PictureKind kind = KindOf(path);
+    const std::optional<std::string> file = PictureFileAt(path);
+    if (!file) throw IoError(IoError::FileNotFound, std::string(path));
+    return FromFile(kind, *file, shown);
+}
+
+std::optional<Picture> Picture::LoadIfThere(std::string_view path, QSize shown) {
+    const std::optional<std::string> file = PictureFileAt(path);
+    if (!file) return std::nullopt;
+    return FromFile(KindOf(path), *file, shown);
 }
 
 QRgb Picture::TransparentColor() const {
@@ -170,6 +209,27 @@ QImage MaskedImage(const Picture& picture) {
     return masked;
 }
 
+// Copies count pixels, leaving out those of the key colour: the canvas
+// keeps its own pixel there. Four pixels at a time where the processor has
+// the instructions, since a screen draws hundreds of see-through squares.
+void CopyKeyed(const QRgb* from, QRgb* to, int count, QRgb key) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(kRgbMask));
+    const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i canvas = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        const __m128i see = _mm_cmpeq_epi32(_mm_and_si128(source, mask), keys);
+        const __m128i out = _mm_or_si128(_mm_and_si128(see, canvas), _mm_andnot_si128(see, source));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), out);
+    }
+#endif
+    for (; i < count; ++i) {
+        if ((from[i] & kRgbMask) != key) to[i] = from[i];
+    }
+}
+
 }  // namespace
 
 void DrawPicture(QImage& canvas, int x, int y, const Picture& picture, bool transparent) {
@@ -198,12 +258,10 @@ void DrawPicture(QImage& canvas, int x, int y, const Picture& picture, bool tran
         // The canvas pixel under the picture's first drawn column: a pointer
         // to where column 0 would lie may be before the row (x < 0).
         auto* to = reinterpret_cast<QRgb*>(canvasbits + (sy + y) * canvasline) + (x + left);
-        if (!transparent) {
+        if (transparent) {
+            CopyKeyed(from + left, to, right - left, key);
+        } else {
             std::copy(from + left, from + right, to);
-            continue;
-        }
-        for (int sx = left; sx < right; ++sx) {
-            if ((from[sx] & kRgbMask) != key) to[sx - left] = from[sx];
         }
     }
 }

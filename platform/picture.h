@@ -22,9 +22,10 @@ public:
     // The top-left part of a larger picture, whose bottom-left pixel (its
     // transparent colour) has the colour corner.
     Picture(QImage image, QRgb corner);
-    // Loads by extension, case ignored: "bmp" and "ico" through Qt, "jpg" and
-    // "jpeg" through libjpeg, the metafiles "wmf" and "emf" through libwmf and
-    // libemf2svg. A missing file throws IoError; an unknown extension or
+    // Loads by extension, case ignored: "bmp" (the common uncompressed 24-bit
+    // kind decoded directly, every other through Qt) and "ico" through Qt,
+    // "jpg" and "jpeg" through libjpeg, the metafiles "wmf" and "emf" through
+    // libwmf and libemf2svg. A missing file throws IoError; an unknown extension or
     // damaged content throws PictureError.
     // With shown valid, only the picture's top-left shown.width() x
     // shown.height() pixels are kept (and, where the decoder can, decoded):
@@ -32,6 +33,9 @@ public:
     // size from a point inside it. The transparent colour stays the whole
     // picture's.
     static Picture Load(std::string_view path, QSize shown = QSize());
+    // Load where a file is there; nothing, rather than IoError, where no
+    // file of that name is (whatever the extension).
+    static std::optional<Picture> LoadIfThere(std::string_view path, QSize shown = QSize());
 
     bool IsEmpty() const { return image_.isNull(); }
     int Width() const { return image_.width(); }

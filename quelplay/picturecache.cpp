@@ -1,6 +1,7 @@
 #include "quelplay/picturecache.h"
 
 #include <limits>
+#include <optional>
 
 #include "platform/application.h"
 #include "platform/files.h"
@@ -35,6 +36,18 @@ platform::ImageControl* SlotImage(int32_t slot) {
     return cachefrm->SlotImage(slot);
 }
 
+// Loads the picture at existing, the path found inside the game folder for
+// path, into slot, which then holds it under path.
+void LoadFoundPicture(int32_t slot, const std::string& path, const std::string& existing) {
+    // A picture that cannot be loaded throws here and leaves the slot as it
+    // was; so does a missing file, without a word.
+    const std::optional<platform::Picture> picture =
+        platform::Picture::LoadIfThere(existing, QSize(kShownPictureWidth, kShownPictureHeight));
+    if (!picture) return;
+    SlotImage(slot)->SetPicture(*picture);
+    cacheslots[slot].picturepath = path.substr(0, kCachePathLength);
+}
+
 }  // namespace
 
 platform::ImageControl* GetCachedPicture(const std::string& path) {
@@ -42,6 +55,15 @@ platform::ImageControl* GetCachedPicture(const std::string& path) {
     if (i == -1) {
         i = LeastUsedCacheSlot();
         LoadCacheSlot(i, path);
+    }
+    return TakeCachedPicture(i);
+}
+
+platform::ImageControl* GetResolvedPicture(const std::string& path) {
+    int32_t i = FindCachedPicture(path);
+    if (i == -1) {
+        i = LeastUsedCacheSlot();
+        LoadFoundPicture(i, path, path);
     }
     return TakeCachedPicture(i);
 }
@@ -77,12 +99,7 @@ void LoadCacheSlot(int32_t slot, const std::string& path) {
     // The picture names come from the world's files: none is read from outside
     // the game folder, whatever links it meets.
     const auto existing = InsideGameFolder(path);
-    if (!existing || !platform::FileExists(*existing)) return;
-    // A picture that cannot be loaded throws here and leaves the slot as it was.
-    platform::Picture picture =
-        platform::Picture::Load(*existing, QSize(kShownPictureWidth, kShownPictureHeight));
-    SlotImage(slot)->SetPicture(picture);
-    cacheslots[slot].picturepath = path.substr(0, kCachePathLength);
+    if (existing) LoadFoundPicture(slot, path, *existing);
 }
 
 platform::ImageControl* TakeCachedPicture(int32_t slot) {

@@ -36,6 +36,10 @@ constexpr int64_t kCacheBytes = kCacheSlots * kCacheSlotBytes;
 extern std::array<TCacheSlot, kCacheSlots + 1> cacheslots;
 
 platform::ImageControl* GetCachedPicture(const std::string& path);
+// GetCachedPicture for a path that the drawing pass asking for it has just
+// resolved inside the game folder (formats::ObjectPictures::PathOf): it is
+// loaded as it stands, not resolved a second time.
+platform::ImageControl* GetResolvedPicture(const std::string& path);
 int32_t FindCachedPicture(const std::string& path);
 int32_t LeastUsedCacheSlot();
 void LoadCacheSlot(int32_t slot, const std::string& path);

@@ -2,8 +2,8 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <array>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include "formats/gamefolder.h"
@@ -46,22 +46,30 @@ public:
     // The picture path of object number; empty when its name leads outside
     // the game folder (no picture at all).
     const std::string& PicturePath(int32_t number) {
-        const std::optional<std::string>& path =
-            pictures_.PathOf(ObjectNumbered(number).picturefile.View());
-        return path ? *path : nopath_;
+        const formats::ObjectPictures::Found& found = Find(number);
+        return found.path ? *found.path : nopath_;
     }
+
+    // Whether the picture file of object number is there.
+    bool PictureFileExists(int32_t number) { return Find(number).file; }
 
     void Drawn() { drawn_ = true; }
 
-    bool PictureFileExists(const std::string& path) {
-        auto [it, added] = found_.try_emplace(path, false);
-        if (added) it->second = platform::FileExists(path);
-        return it->second;
+private:
+    // Every square asks for its object's picture and most for the ground's
+    // too: the answer is kept by number, so no name is looked up twice.
+    const formats::ObjectPictures::Found& Find(int32_t number) {
+        const bool numbered = number >= 0 && number < static_cast<int32_t>(bynumber_.size());
+        if (numbered && bynumber_[number]) return *bynumber_[number];
+        const formats::ObjectPictures::Found& found =
+            pictures_.Find(ObjectNumbered(number).picturefile.View());
+        if (numbered) bynumber_[number] = &found;
+        return found;
     }
 
-private:
     formats::ObjectPictures pictures_;
-    std::unordered_map<std::string, bool> found_;
+    // Into pictures_, whose answers stay where they are while it lives.
+    std::array<const formats::ObjectPictures::Found*, formats::kWorldObjects + 1> bynumber_{};
     const std::string nopath_;
     bool drawn_ = false;
 };
@@ -77,9 +85,10 @@ void DrawOnSquare(int32_t x, int32_t y, const platform::ImageControl* image, boo
 }
 
 // Every picture request goes through the cache; the window keeps the image
-// handed out last.
+// handed out last. The paths come from the pass, resolved inside the game
+// folder already.
 platform::ImageControl* Take(const std::string& path) {
-    platform::ImageControl* image = GetCachedPicture(path);
+    platform::ImageControl* image = GetResolvedPicture(path);
     GameWindow()->Image1 = image;
     return image;
 }
@@ -92,7 +101,7 @@ void DrawTileFollowing(DrawingPass& pass, int32_t x, int32_t y, int32_t referral
     const formats::TWorldObject& o = worldobjects[number];
     // Both paths stay valid here: nothing below changes the remembered paths.
     const std::string& path = pass.PicturePath(number);
-    if (!pass.PictureFileExists(path)) return;
+    if (!pass.PictureFileExists(number)) return;
 
     if ((!tile.data.Empty() && tile.data.View()[0] == '!') || tile.data == "LARGE") {
         if (referrals >= kMaxReferrals) return;

@@ -100,6 +100,30 @@ TEST(ObjectPictures, ResolvesEachNameOnceAndKeepsTheAnswer) {
     EXPECT_EQ(pictures.PathOf("\\a.bmp"), folder.Sub("a.bmp"));
 }
 
+// Whether the file is there is known from the same moment as the path.
+TEST(ObjectPictures, TellsWhetherTheFileIsThere) {
+    TempDir folder;
+    folder.MakeDir("tiles");
+    folder.MakeDir("tiles/dir.bmp");
+    quel::test::WriteText(folder.Sub("tiles/Grass.bmp"), "x");
+    formats::ObjectPictures pictures(folder.path());
+    struct Row {
+        const char* name;
+        bool path, file;
+    };
+    for (const Row& r : {Row{"\\tiles\\Grass.bmp", true, true}, Row{"tiles\\GRASS.BMP", true, true},
+                         Row{"\\tiles\\none.bmp", true, false}, Row{"tiles\\dir.bmp", true, false},
+                         Row{"..\\x.bmp", false, false}, Row{"", false, false}}) {
+        SCOPED_TRACE(r.name);
+        const formats::ObjectPictures::Found& found = pictures.Find(r.name);
+        EXPECT_EQ(found.path.has_value(), r.path);
+        EXPECT_EQ(found.file, r.file);
+        EXPECT_EQ(&pictures.PathOf(r.name), &found.path);
+    }
+    ::unlink(folder.Sub("tiles/Grass.bmp").c_str());
+    EXPECT_TRUE(pictures.Find("\\tiles\\Grass.bmp").file);  // as the pass first saw it
+}
+
 TEST(Defaults, NewMapAndObjectCarryTheMarkers) {
     auto map = std::make_unique<formats::TMapRecord>();
     map->tiles[3][4].map = "forest";

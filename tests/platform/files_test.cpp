@@ -16,6 +16,7 @@
 
 #include "common/test_support.h"
 #include "platform/errors.h"
+#include "platform/fileaccess.h"
 #include "platform/files.h"
 #include "platform/media.h"
 #include "platform/picture.h"
@@ -249,6 +250,7 @@ TEST(Names, ResolveInsideKeepsEveryNameInsideTheFolder) {
     ::symlink((game + "/Town.QVX").c_str(), (game + "/alias").c_str());
     ::symlink(outside.path().c_str(), (game + "/away").c_str());
     ::symlink((game + "/gone").c_str(), (game + "/dangling").c_str());
+    ::symlink("SCRIPTS", (game + "/inlink").c_str());
     struct Row {
         const char* name;
         const char* found;  // relative to the game folder; nullptr: refused
@@ -258,15 +260,33 @@ TEST(Names, ResolveInsideKeepsEveryNameInsideTheFolder) {
           Row{"new.qvx", "new.qvx"}, Row{"SCRIPTS\\new", "SCRIPTS/new"}, Row{"alias", "alias"},
           Row{"", nullptr}, Row{"..\\x", nullptr}, Row{"/etc/passwd", nullptr},
           Row{"SCRIPTS\\evil", nullptr}, Row{"away\\secret", nullptr}, Row{"away\\new", nullptr},
-          Row{"dangling", nullptr}}) {
+          Row{"dangling", nullptr}, Row{"inlink\\start", "inlink/start"},
+          Row{"inlink\\new", "inlink/new"}, Row{"nofolder\\new", "nofolder/new"},
+          Row{"Town.QVX\\x", "Town.QVX/x"}, Row{"away\\deeper\\new", nullptr},
+          Row{"dangling\\new", nullptr}}) {
         SCOPED_TRACE(r.name);
         auto got = platform::ResolveInside(game, r.name);
+        // The form that also tells whether a file is there finds the same,
+        // and tells what FileExists tells of it.
+        bool file = true;
+        EXPECT_EQ(platform::ResolveInside(game, r.name, &file), got);
+        EXPECT_EQ(file, got && platform::FileExists(*got));
         if (r.found) {
             ASSERT_TRUE(got.has_value());
             EXPECT_EQ(*got, game + "/" + r.found);
         } else {
             EXPECT_FALSE(got.has_value());
         }
+    }
+    // A folder that is not there holds nothing, not even new names.
+    EXPECT_FALSE(platform::ResolveInside(game + "/none", "new").has_value());
+    // A folder, a pipe and a link to a folder are found, but are no files.
+    ::mkfifo((game + "/pipe").c_str(), 0600);
+    for (const char* name : {"SCRIPTS", "pipe", "inlink", "alias", "Town.QVX"}) {
+        SCOPED_TRACE(name);
+        bool file = false;
+        ASSERT_TRUE(platform::ResolveInside(game, name, &file).has_value());
+        EXPECT_EQ(file, std::string(name) == "alias" || std::string(name) == "Town.QVX");
     }
 }
 
@@ -481,6 +501,39 @@ TEST(ReadWholeFile, NeverWaitsOnAPipeAndKeepsToItsBound) {
               platform::IoError::ReadBeyondEnd);
     EXPECT_EQ(IoCodeOf([&] { platform::ReadWholeFile(dir.Sub("missing"), 9); }),
               platform::IoError::FileNotFound);
+    alarm(0);
+}
+
+// The read of a file already found takes its exact name, and keeps to the
+// same rules: no wait on a pipe, the bound, regular files only.
+TEST(ReadExactFile, ReadsTheNamedFileWholeWithinItsBound) {
+    alarm(20);  // a blocking open fails the test instead of hanging it
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.Sub("pipe.bmp").c_str(), 0644), 0);
+    dir.MakeDir("folder.bmp");
+    WriteText(dir.Sub("ten"), "0123456789");
+    WriteText(dir.Sub("empty"), "");
+    struct Row {
+        const char* name;
+        size_t bound;
+        const char* text;  // nullptr: fails with code
+        int code;
+    };
+    for (const Row& r : {Row{"ten", 10, "0123456789", 0}, Row{"ten", 1000, "0123456789", 0},
+                         Row{"empty", 10, "", 0}, Row{"empty", 0, "", 0},
+                         Row{"ten", 9, nullptr, platform::IoError::ReadBeyondEnd},
+                         Row{"TEN", 10, nullptr, platform::IoError::FileNotFound},
+                         Row{"none/ten", 10, nullptr, platform::IoError::PathNotFound},
+                         Row{"pipe.bmp", 10, nullptr, platform::IoError::AccessDenied},
+                         Row{"folder.bmp", 10, nullptr, platform::IoError::AccessDenied}}) {
+        SCOPED_TRACE(std::string(r.name) + " " + std::to_string(r.bound));
+        if (r.text) {
+            const auto got = platform::ReadExactFile(dir.Sub(r.name), r.bound);
+            EXPECT_EQ(std::string(got.begin(), got.end()), r.text);
+        } else {
+            EXPECT_EQ(IoCodeOf([&] { platform::ReadExactFile(dir.Sub(r.name), r.bound); }), r.code);
+        }
+    }
     alarm(0);
 }
 

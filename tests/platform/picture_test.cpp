@@ -331,6 +331,25 @@ TEST(PictureLoad, UnknownExtensionWinsOverMissingFile) {
     EXPECT_THROW(Picture::Load(dir.Sub("missing.gif")), platform::PictureError);
 }
 
+// Where no file is there, LoadIfThere gives nothing whatever the extension;
+// where one is, it loads as Load does and fails as Load fails.
+TEST(PictureLoad, LoadIfThereTellsAMissingFileFromABadOne) {
+    TempDir dir;
+    dir.MakeDir("Tiles");
+    dir.MakeDir("folder.bmp");
+    quel::test::WriteBytes(dir.Sub("Tiles/Grass.Bmp"), Rgb24Bitmap());
+    quel::test::WriteBytes(dir.Sub("broken.bmp"), {'B', 'M', 0, 0});
+    quel::test::WriteBytes(dir.Sub("odd.gif"), {'G', 'I', 'F'});
+    for (const char* name : {"missing.bmp", "missing.gif", "folder.bmp", "Tiles/none.jpg"}) {
+        EXPECT_FALSE(Picture::LoadIfThere(dir.Sub(name)).has_value()) << name;
+    }
+    const std::optional<Picture> found = Picture::LoadIfThere(dir.Sub("TILES/grass.bmp"));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->Image(), Picture::Load(dir.Sub("Tiles/Grass.Bmp")).Image());
+    EXPECT_THROW(Picture::LoadIfThere(dir.Sub("broken.bmp")), platform::PictureError);
+    EXPECT_THROW(Picture::LoadIfThere(dir.Sub("odd.gif")), platform::PictureError);
+}
+
 TEST(PictureLoad, IconThroughQt) {
     TempDir dir;
     QImage image(16, 16, QImage::Format_RGB32);
@@ -476,27 +495,45 @@ Picture Sprite() {
     return Picture(image);
 }
 
+// A square picture's width: 30 pixels a row, the key colour in runs and
+// single pixels, some pixels only one bit off it, the bottom-left one keyed.
+Picture WideSprite() {
+    QImage image(30, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            const int kind = (x * 7 + y * 3) % 5;
+            image.setPixel(x, y,
+                           kind < 2    ? kKey
+                           : kind == 2 ? qRgb(0, 255, 1)
+                                       : qRgb(10 * x, 40 * y, 255 - x));
+        }
+    }
+    image.setPixel(0, 3, kKey);
+    return Picture(image);
+}
+
 struct DrawCase {
     friend std::ostream& operator<<(std::ostream& out, const DrawCase& c) { return out << c.name; }
     const char* name;
     int x, y;
     bool transparent;
+    bool wide = false;  // WideSprite on a 34 x 8 canvas, else Sprite on 5 x 5
 };
 
 class DrawPictureTest : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(DrawPictureTest, CopiesOrLeavesOutKeyColour) {
     const DrawCase& c = GetParam();
-    const Picture sprite = Sprite();
-    QImage canvas(5, 5, QImage::Format_RGB32);
+    const Picture sprite = c.wide ? WideSprite() : Sprite();
+    QImage canvas(c.wide ? 34 : 5, c.wide ? 8 : 5, QImage::Format_RGB32);
     canvas.fill(kGround);
     platform::DrawPicture(canvas, c.x, c.y, sprite, c.transparent);
-    for (int y = 0; y < 5; ++y) {
-        for (int x = 0; x < 5; ++x) {
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
             const int sx = x - c.x;
             const int sy = y - c.y;
             QRgb want = kGround;
-            if (sx >= 0 && sx < 3 && sy >= 0 && sy < 3) {
+            if (sx >= 0 && sx < sprite.Width() && sy >= 0 && sy < sprite.Height()) {
                 const QRgb p = sprite.Image().pixel(sx, sy);
                 want = (c.transparent && p == kKey) ? kGround : p;
             }
@@ -505,14 +542,18 @@ TEST_P(DrawPictureTest, CopiesOrLeavesOutKeyColour) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, DrawPictureTest,
-                         ::testing::Values(DrawCase{"Opaque", 1, 1, false},
-                                           DrawCase{"Transparent", 1, 1, true},
-                                           DrawCase{"TransparentClippedTopLeft", -1, -2, true},
-                                           DrawCase{"OpaqueClippedBottomRight", 3, 4, false},
-                                           DrawCase{"TransparentClippedBottomRight", 3, 3, true},
-                                           DrawCase{"FullyOutside", 7, -9, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Positions, DrawPictureTest,
+    ::testing::Values(DrawCase{"Opaque", 1, 1, false}, DrawCase{"Transparent", 1, 1, true},
+                      DrawCase{"TransparentClippedTopLeft", -1, -2, true},
+                      DrawCase{"OpaqueClippedBottomRight", 3, 4, false},
+                      DrawCase{"TransparentClippedBottomRight", 3, 3, true},
+                      DrawCase{"FullyOutside", 7, -9, true},
+                      DrawCase{"WideOpaque", 2, 2, false, true},
+                      DrawCase{"WideTransparent", 2, 2, true, true},
+                      DrawCase{"WideTransparentClippedLeft", -3, 1, true, true},
+                      DrawCase{"WideTransparentClippedRight", 7, 5, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawPicture, OnNonRgb32CanvasLeavesOutKeyColour) {
     QImage canvas(3, 3, QImage::Format_RGB16);

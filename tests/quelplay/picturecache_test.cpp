@@ -37,6 +37,20 @@ TEST_F(CacheTest, CaseOfLettersDoesNotMatter) {
     EXPECT_EQ(cacheslots[2].picturepath, "");
 }
 
+// A drawing pass hands over paths it resolved already; they fill and share
+// the slots as names resolved again do, and a missing one loads nothing.
+TEST_F(CacheTest, ResolvedPathsShareTheSlots) {
+    const std::string path = Picture(7);
+    platform::ImageControl* image = GetResolvedPicture(path);
+    EXPECT_EQ(image, cachefrm->SlotImage(1));
+    EXPECT_EQ(RedOf(image), 7);
+    EXPECT_EQ(GetCachedPicture(path), image);
+    EXPECT_EQ(GetResolvedPicture(path), image);
+    EXPECT_EQ(cacheslots[1].hits, 3);
+    EXPECT_EQ(GetResolvedPicture(folder.Sub("missing.bmp")), cachefrm->SlotImage(2));
+    EXPECT_EQ(cacheslots[2].picturepath, "");
+}
+
 TEST_F(CacheTest, EmptySlotsFillInOrderAndTheSeventeenthEvictsTheLeastUsed) {
     for (int n = 1; n <= 16; ++n) {
         EXPECT_EQ(GetCachedPicture(Picture(n)), cachefrm->SlotImage(n));
