@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -190,6 +191,13 @@ struct DamagedCase {
     const char* message_start;
 };
 
+// Keeps the first size bytes. Cutting by erase rather than resize: the
+// compiler cannot see that a resize here only shrinks, and warns of a fill.
+void CutTo(Bytes& bytes, size_t size) {
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(size, bytes.size())),
+                bytes.end());
+}
+
 Bytes ValidJpegBytes(const TempDir& dir) {
     return quel::test::ReadBytes(WriteTwoColourJpeg(dir, "valid.jpg"));
 }
@@ -214,14 +222,14 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"JpegTruncated", "t.jpg",
                     [](const TempDir& d) {
                         Bytes b = ValidJpegBytes(d);
-                        b.resize(b.size() * 2 / 3);
+                        CutTo(b, b.size() * 2 / 3);
                         return b;
                     },
                     "JPEG error #"},
         DamagedCase{"JpegHeaderOnly", "h.jpg",
                     [](const TempDir& d) {
                         Bytes b = ValidJpegBytes(d);
-                        b.resize(40);
+                        CutTo(b, 40);
                         return b;
                     },
                     "JPEG error #"},
@@ -242,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"JpegEndsAtAMarker", "m.jpg",
                     [](const TempDir& d) {
                         Bytes b = ValidJpegBytes(d);
-                        b.resize(b.size() * 2 / 3);
+                        CutTo(b, b.size() * 2 / 3);
                         b.insert(b.end(), {'\xFF', '\xD9'});
                         return b;
                     },
@@ -274,14 +282,14 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"BitmapHeaderCut", "c.bmp",
                     [](const TempDir&) {
                         Bytes b = Palette8Bitmap();
-                        b.resize(30);
+                        CutTo(b, 30);
                         return b;
                     },
                     "Bitmap image is not valid"},
         DamagedCase{"BitmapPixelsCut", "p.bmp",
                     [](const TempDir&) {
                         Bytes b = Rgb24Bitmap();
-                        b.resize(b.size() - 14);
+                        CutTo(b, b.size() - 14);
                         return b;
                     },
                     "Bitmap image is not valid"},
