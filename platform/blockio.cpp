@@ -61,40 +61,7 @@ size_t ReadBlock(std::string_view path, void* buffer, size_t size, ShortRead rul
 }
 
 std::vector<unsigned char> ReadWholeFile(std::string_view path, size_t max_bytes) {
-    const std::string p = ForReading(path);
-    const int fd = OpenForReading(p);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ThrowErrno(err, p);
-    }
-    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > max_bytes) {
-        ::close(fd);
-        throw IoError(IoError::ReadBeyondEnd, p,
-                      p + " is too large to be read (" + std::to_string(st.st_size) + " bytes)");
-    }
-    // The file may grow while it is read: never past the bound.
-    std::vector<unsigned char> bytes(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (true) {
-        if (done == bytes.size()) {
-            if (bytes.size() >= max_bytes) break;
-            bytes.resize(std::min(max_bytes, bytes.size() + 65536));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            ThrowErrno(err, p);
-        }
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(done);
-    return bytes;
+    return ReadExactFile(ForReading(path), max_bytes);
 }
 
 void WriteBlock(std::string_view path, const void* data, size_t size) {

@@ -52,10 +52,12 @@ std::string ForReading(std::string_view path) {
     return ToNativeSeparators(path);
 }
 
-int OpenForReading(const std::string& path) {
-    // Opened without blocking: a named pipe or a device in a file's place
-    // would otherwise hang the program (and every copy waiting on its lock).
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+namespace {
+
+// Opened without blocking: a named pipe or a device in a file's place would
+// otherwise hang the program (and every copy waiting on its lock).
+int OpenRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) throw IoError(OpenErrorCode(errno, path), path);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -63,6 +65,13 @@ int OpenForReading(const std::string& path) {
         throw IoError(IoError::AccessDenied, path,
                       path + " is not a file (a folder, a pipe or a device) and cannot be read");
     }
+    return fd;
+}
+
+}  // namespace
+
+int OpenForReading(const std::string& path) {
+    const int fd = OpenRegularFile(path);
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
@@ -80,15 +89,14 @@ bool ClearNonBlocking(int fd) {
 }  // namespace
 
 std::vector<unsigned char> ReadExactFile(const std::string& path, size_t max_bytes) {
-    // As OpenForReading, without blocking on a pipe or device; the flag is
-    // left on, as it has no effect on a regular file's reads.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) throw IoError(OpenErrorCode(errno, path), path);
+    // The flag that keeps the open from blocking is left on, as it has no
+    // effect on a regular file's reads.
+    const int fd = OpenRegularFile(path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
         ::close(fd);
-        throw IoError(IoError::AccessDenied, path,
-                      path + " is not a file (a folder, a pipe or a device) and cannot be read");
+        ThrowErrno(err, path);
     }
     if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > max_bytes) {
         ::close(fd);
