@@ -48,24 +48,25 @@ void LoadFoundPicture(int32_t slot, const std::string& path, const std::string& 
     cacheslots[slot].picturepath = path.substr(0, kCachePathLength);
 }
 
-}  // namespace
-
-platform::ImageControl* GetCachedPicture(const std::string& path) {
+// The slot holding path, else the least used one, filled by load(slot).
+template <typename Load>
+platform::ImageControl* CachedOr(const std::string& path, Load load) {
     int32_t i = FindCachedPicture(path);
     if (i == -1) {
         i = LeastUsedCacheSlot();
-        LoadCacheSlot(i, path);
+        load(i);
     }
     return TakeCachedPicture(i);
 }
 
+}  // namespace
+
+platform::ImageControl* GetCachedPicture(const std::string& path) {
+    return CachedOr(path, [&](int32_t slot) { LoadCacheSlot(slot, path); });
+}
+
 platform::ImageControl* GetResolvedPicture(const std::string& path) {
-    int32_t i = FindCachedPicture(path);
-    if (i == -1) {
-        i = LeastUsedCacheSlot();
-        LoadFoundPicture(i, path, path);
-    }
-    return TakeCachedPicture(i);
+    return CachedOr(path, [&](int32_t slot) { LoadFoundPicture(slot, path, path); });
 }
 
 int32_t FindCachedPicture(const std::string& path) {
