@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <dirent.h>
@@ -9,18 +10,23 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/faultinjection.h"
 #include "platform/fileaccess.h"
 #include "platform/filefinding.h"
 #include "platform/filenames.h"
+#include "platform/memorypages.h"
 #include "platform/sharedwrite.h"
 #include "platform/text.h"
 
@@ -39,22 +45,152 @@ std::string UniqueSuffix() {
 
 }  // namespace
 
-size_t ReadBlock(std::string_view path, void* buffer, size_t size, ShortRead rule) {
-    std::string p = ForReading(path);
-    int fd = OpenForReading(p);
-    char* out = static_cast<char*>(buffer);
+namespace {
+
+// Reads until buffer holds size bytes or the file ends; the count read.
+size_t ReadFull(int fd, const std::string& path, char* buffer, size_t size) {
     size_t done = 0;
     while (done < size) {
-        ssize_t n = ::read(fd, out + done, size - done);
+        const ssize_t n = ::read(fd, buffer + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int err = errno;
+            const int err = errno;
             ::close(fd);
-            ThrowErrno(err, p);
+            ThrowErrno(err, path);
         }
         if (n == 0) break;
         done += static_cast<size_t>(n);
     }
+    return done;
+}
+
+// Whether a page holds only zeros. Every byte of the file's empty pages is
+// looked at, so this runs at the widest vectors the processor has, a kilobyte
+// at a time (a page is a whole number of kilobytes).
+__attribute__((target_clones("avx512f", "avx2", "default"))) bool IsZeroPage(const char* page,
+                                                                             size_t size) {
+    constexpr size_t kBlock = 1024;
+    for (size_t at = 0; at < size; at += kBlock) {
+        uint64_t any = 0;
+        for (size_t i = 0; i < kBlock; i += sizeof any) {
+            uint64_t word;
+            std::memcpy(&word, page + at + i, sizeof word);
+            any |= word;
+        }
+        if (any) return false;
+    }
+    return true;
+}
+
+// Tables smaller than this are read straight in: too few pages to spare.
+constexpr size_t kSparePagesFrom = 16;
+// Pages the buffer never held are read a quarter of a megabyte at a time:
+// few calls to the system, into scratch memory that stays in the cache.
+constexpr size_t kScratchPages = 64;
+
+// Reads into the pieces, in order, until all are full or the file ends; the
+// count read. The pieces are used up.
+size_t ReadIntoPieces(int fd, const std::string& path, std::vector<iovec>& pieces) {
+    size_t done = 0;
+    size_t i = 0;
+    while (i < pieces.size()) {
+        const int count = static_cast<int>(std::min<size_t>(pieces.size() - i, IOV_MAX));
+        const ssize_t n = ::readv(fd, pieces.data() + i, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            ThrowErrno(err, path);
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+        size_t left = static_cast<size_t>(n);
+        while (i < pieces.size() && left >= pieces[i].iov_len) left -= pieces[i++].iov_len;
+        if (left > 0) {
+            pieces[i].iov_base = static_cast<char*>(pieces[i].iov_base) + left;
+            pieces[i].iov_len -= left;
+        }
+    }
+    return done;
+}
+
+// A record file is mostly empty records. The buffer's pages that were never
+// written are read into scratch memory and copied in only where the file
+// holds more than zeros, so an empty record's pages take no memory; the
+// others, and the part pages at either end, are read straight in.
+size_t ReadSparing(int fd, const std::string& path, char* out, size_t size, char* first,
+                   size_t pages) {
+    const size_t page = PageBytes();
+    const std::vector<bool> untouched = UntouchedPages(first, pages);
+    const std::unique_ptr<char[]> scratch(new char[kScratchPages * page]);
+    std::vector<iovec> pieces;
+    std::vector<size_t> spared;  // the place in the batch of each page read into scratch
+    std::vector<char*> spared_dest;
+    char* const end = out + size;
+    char* at = out;
+    size_t next = 0;  // the next whole page
+    size_t done = 0;
+    while (at < end) {
+        pieces.clear();
+        spared.clear();
+        spared_dest.clear();
+        size_t batch = 0;
+        bool last_direct = false;
+        auto direct = [&](char* dest, size_t n) {
+            if (last_direct) {
+                pieces.back().iov_len += n;
+            } else {
+                pieces.push_back({dest, n});
+            }
+            last_direct = true;
+            batch += n;
+        };
+        if (at < first) direct(at, static_cast<size_t>(first - at));
+        while (next < pages && spared.size() < kScratchPages) {
+            char* dest = first + next * page;
+            if (untouched.empty() || !untouched[next]) {
+                direct(dest, page);
+            } else {
+                pieces.push_back({scratch.get() + spared.size() * page, page});
+                spared.push_back(batch);
+                spared_dest.push_back(dest);
+                last_direct = false;
+                batch += page;
+            }
+            ++next;
+        }
+        at = first + next * page;
+        if (next == pages && at < end) {
+            direct(at, static_cast<size_t>(end - at));
+            at = end;
+        }
+        const size_t got = ReadIntoPieces(fd, path, pieces);
+        for (size_t k = 0; k < spared.size() && spared[k] < got; ++k) {
+            const char* from = scratch.get() + k * page;
+            const size_t n = std::min(page, got - spared[k]);
+            if (n < page || !IsZeroPage(from, page)) std::memcpy(spared_dest[k], from, n);
+        }
+        done += got;
+        if (got < batch) break;
+    }
+    return done;
+}
+
+}  // namespace
+
+size_t ReadBlock(std::string_view path, void* buffer, size_t size, ShortRead rule) {
+    std::string p = ForReading(path);
+    int fd = OpenForReading(p);
+    char* const out = static_cast<char*>(buffer);
+    const size_t page = PageBytes();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(out);
+    // The whole pages of the buffer, from first to last.
+    const uintptr_t first = (start + page - 1) / page * page;
+    const uintptr_t last = (start + size) / page * page;
+    const size_t pages = last > first ? (last - first) / page : 0;
+    const size_t done = pages < kSparePagesFrom
+                            ? ReadFull(fd, p, out, size)
+                            : ReadSparing(fd, p, out, size, out + (first - start), pages);
     ::close(fd);
     if (done < size && rule == ShortRead::Fail) throw IoError(IoError::ReadBeyondEnd, p);
     return done;

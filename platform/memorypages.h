@@ -1,0 +1,20 @@
+// Pages of the program's memory that it has never written. Such a page reads
+// as zeros and costs no memory until it is written, so a large table that is
+// mostly zeros can leave those pages alone instead of writing zeros into them.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace platform {
+
+// The system's page size in bytes.
+size_t PageBytes();
+
+// One flag per page for count pages from first (a page boundary): true where
+// the page has never been written, nor swapped out. Empty when the system does
+// not tell, in which case every page must be taken as written. Meant for the
+// program's own memory (globals, the heap, the stack), not for mapped files.
+std::vector<bool> UntouchedPages(const void* first, size_t count);
+
+}  // namespace platform
