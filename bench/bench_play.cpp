@@ -4,6 +4,8 @@
 // screen), beside raw reads of the same files and one raw blit of the screen;
 // and the peak resident memory after entering, beside a bare Qt window's.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -112,6 +114,21 @@ void BM_EnterTheGame(benchmark::State& state) {
     FailOnBoxes(state);
 }
 
+// A file read as the system gives it, at most the buffer's size: no name
+// looked up, nothing checked, nothing spared.
+bool RawRead(const std::string& path, std::vector<char>& buffer) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return true;
+}
+
 // The same files read raw into memory, and the 600 x 480 screen blitted once.
 void BM_RawReadsAndOneBlit(benchmark::State& state) {
     std::vector<std::string> files = {"mondb.dat", "Quelplay.wof", "main.QVX", "male1.bmp"};
@@ -124,8 +141,10 @@ void BM_RawReadsAndOneBlit(benchmark::State& state) {
     QImage& canvas = gamefrm->renderimg->Canvas();
     for (auto _ : state) {
         for (const std::string& name : files) {
-            platform::ReadBlock(GameFile(name), buffer.data(), buffer.size(),
-                                platform::ShortRead::Fill);
+            if (!RawRead(GameFile(name), buffer)) {
+                state.SkipWithError(("cannot read " + name).c_str());
+                return;
+            }
         }
         QPainter painter(&canvas);
         painter.drawImage(0, 0, screen);
