@@ -55,11 +55,11 @@ std::string ForReading(std::string_view path) {
 namespace {
 
 // Opened without blocking: a named pipe or a device in a file's place would
-// otherwise hang the program (and every copy waiting on its lock).
-int OpenRegularFile(const std::string& path) {
+// otherwise hang the program (and every copy waiting on its lock). st is
+// what the open file is.
+int OpenRegularFile(const std::string& path, struct stat& st) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) throw IoError(OpenErrorCode(errno, path), path);
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw IoError(IoError::AccessDenied, path,
@@ -71,7 +71,8 @@ int OpenRegularFile(const std::string& path) {
 }  // namespace
 
 int OpenForReading(const std::string& path) {
-    const int fd = OpenRegularFile(path);
+    struct stat st {};
+    const int fd = OpenRegularFile(path, st);
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
@@ -91,13 +92,8 @@ bool ClearNonBlocking(int fd) {
 std::vector<unsigned char> ReadExactFile(const std::string& path, size_t max_bytes) {
     // The flag that keeps the open from blocking is left on, as it has no
     // effect on a regular file's reads.
-    const int fd = OpenRegularFile(path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ThrowErrno(err, path);
-    }
+    const int fd = OpenRegularFile(path, st);
     if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > max_bytes) {
         ::close(fd);
         throw IoError(IoError::ReadBeyondEnd, path,
