@@ -14,10 +14,11 @@ enum class ShortRead {
 };
 // Reads up to size bytes from the start of the file into buffer. Throws IoError
 // when the file cannot be opened or read (the buffer keeps what it held).
-// Returns the number of bytes read. The buffer is the program's own memory (a
-// global or allocated), never a mapped file: whole pages of it that the file
+// Returns the number of bytes read. Whole pages of the buffer that the file
 // leaves zero and that were never written are left as they are, so a table of
-// mostly empty records takes memory only for the records it holds.
+// mostly empty records takes memory only for the records it holds. The buffer
+// is therefore memory that starts out zero (allocated, or a global without a
+// starting value), never a mapped file.
 size_t ReadBlock(std::string_view path, void* buffer, size_t size, ShortRead rule);
 // The whole file, for the readers of pictures and music: opened without
 // waiting and only when it is a regular file (a named pipe or a device never

@@ -13,8 +13,9 @@ size_t PageBytes();
 
 // One flag per page for count pages from first (a page boundary): true where
 // the page has never been written, nor swapped out. Empty when the system does
-// not tell, in which case every page must be taken as written. Meant for the
-// program's own memory (globals, the heap, the stack), not for mapped files.
+// not tell, in which case every page must be taken as written. Meant for
+// memory that starts out zero (the heap, globals without a starting value):
+// the page of a mapped file that was never touched holds the file's bytes.
 std::vector<bool> UntouchedPages(const void* first, size_t count);
 
 }  // namespace platform
