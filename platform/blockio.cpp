@@ -47,23 +47,6 @@ std::string UniqueSuffix() {
 
 namespace {
 
-// Reads until buffer holds size bytes or the file ends; the count read.
-size_t ReadFull(int fd, const std::string& path, char* buffer, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, buffer + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            ThrowErrno(err, path);
-        }
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
-    return done;
-}
-
 // Whether a page holds only zeros. Every byte of the file's empty pages is
 // looked at, so this runs at the widest vectors the processor has, a kilobyte
 // at a time (a page is a whole number of kilobytes).
@@ -88,14 +71,14 @@ constexpr size_t kSparePagesFrom = 16;
 // few calls to the system, into scratch memory that stays in the cache.
 constexpr size_t kScratchPages = 64;
 
-// Reads into the pieces, in order, until all are full or the file ends; the
-// count read. The pieces are used up.
-size_t ReadIntoPieces(int fd, const std::string& path, std::vector<iovec>& pieces) {
+// Reads into the count pieces, in order, until all are full or the file
+// ends; the count of bytes read. The pieces are used up.
+size_t ReadIntoPieces(int fd, const std::string& path, iovec* pieces, size_t count) {
     size_t done = 0;
     size_t i = 0;
-    while (i < pieces.size()) {
-        const int count = static_cast<int>(std::min<size_t>(pieces.size() - i, IOV_MAX));
-        const ssize_t n = ::readv(fd, pieces.data() + i, count);
+    while (i < count) {
+        const ssize_t n =
+            ::readv(fd, pieces + i, static_cast<int>(std::min<size_t>(count - i, IOV_MAX)));
         if (n < 0) {
             if (errno == EINTR) continue;
             const int err = errno;
@@ -105,13 +88,19 @@ size_t ReadIntoPieces(int fd, const std::string& path, std::vector<iovec>& piece
         if (n == 0) break;
         done += static_cast<size_t>(n);
         size_t left = static_cast<size_t>(n);
-        while (i < pieces.size() && left >= pieces[i].iov_len) left -= pieces[i++].iov_len;
+        while (i < count && left >= pieces[i].iov_len) left -= pieces[i++].iov_len;
         if (left > 0) {
             pieces[i].iov_base = static_cast<char*>(pieces[i].iov_base) + left;
             pieces[i].iov_len -= left;
         }
     }
     return done;
+}
+
+// Reads until buffer holds size bytes or the file ends; the count read.
+size_t ReadFull(int fd, const std::string& path, char* buffer, size_t size) {
+    iovec whole{buffer, size};
+    return ReadIntoPieces(fd, path, &whole, 1);
 }
 
 // A record file is mostly empty records. The buffer's pages that were never
@@ -164,7 +153,7 @@ size_t ReadSparing(int fd, const std::string& path, char* out, size_t size, char
             direct(at, static_cast<size_t>(end - at));
             at = end;
         }
-        const size_t got = ReadIntoPieces(fd, path, pieces);
+        const size_t got = ReadIntoPieces(fd, path, pieces.data(), pieces.size());
         for (size_t k = 0; k < spared.size() && spared[k] < got; ++k) {
             const char* from = scratch.get() + k * page;
             const size_t n = std::min(page, got - spared[k]);
