@@ -170,6 +170,13 @@ long PeakResidentKiB() {
 
 // Run in a process of its own, so its peak is its own.
 int MeasurePeak(const std::string& what) {
+    // The copy of the game folder goes with the process, whatever it answers.
+    struct RemoveFolder {
+        ~RemoveFolder() {
+            delete folder;
+            folder = nullptr;
+        }
+    } remove_folder;
     if (what == "game") {
         EnterSampleWorld();
         // The village plays its tune from its start-up script.
