@@ -14,8 +14,9 @@ std::string GetProgramFolder() {
     return platform::ProgramFolder();
 }
 
-std::optional<std::string> StoredNameInside(std::string_view folder, std::string_view stored) {
-    return platform::ResolveInside(folder, platform::WithoutLeadingSeparators(stored));
+std::optional<std::string> StoredNameInside(std::string_view folder, std::string_view stored,
+                                            bool* regularfile) {
+    return platform::ResolveInside(folder, platform::WithoutLeadingSeparators(stored), regularfile);
 }
 
 namespace {
@@ -61,8 +62,7 @@ const ObjectPictures::Found& ObjectPictures::Find(std::string_view picturefile) 
     auto it = paths_.find(std::string(picturefile));
     if (it == paths_.end()) {
         Found found;
-        found.path = platform::ResolveInside(
-            folder_, platform::WithoutLeadingSeparators(picturefile), &found.file);
+        found.path = StoredNameInside(folder_, picturefile, &found.file);
         it = paths_.emplace(std::string(picturefile), std::move(found)).first;
     }
     return it->second;

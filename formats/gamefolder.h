@@ -16,8 +16,9 @@ namespace formats {
 std::string GetProgramFolder();
 
 // The path inside folder that a stored name names; nothing when the name is
-// empty or leads outside.
-std::optional<std::string> StoredNameInside(std::string_view folder, std::string_view stored);
+// empty or leads outside. *regularfile, when given, as ResolveInside tells it.
+std::optional<std::string> StoredNameInside(std::string_view folder, std::string_view stored,
+                                            bool* regularfile = nullptr);
 
 // A full path as the name relative to folder that the files store: "\" + the
 // rest, with "\" separators. Nothing when the path does not lie inside

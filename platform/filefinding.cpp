@@ -215,29 +215,12 @@ std::string ResolveForWrite(std::string_view path) {
     return (found ? *found : folder) + p.substr(slash);
 }
 
-std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name,
-                                         bool* regularfile) {
-    *regularfile = false;
-    if (name.empty() || !StaysInside(name)) return std::nullopt;
-    // The name as written is what exists nearly always: then it is found, its
-    // letter case needs no search, and the walk saw what it is.
-    const std::string joined = JoinPath(folder, name);
-    mode_t mode = 0;
-    if (WalkBelow(folder, joined, &mode) == LinkWalk::Whole) {
-        *regularfile = S_ISREG(mode);
-        return joined;
-    }
-    std::optional<std::string> found = ResolveInside(folder, name);
-    *regularfile = found && FileExists(*found);
-    return found;
-}
+namespace {
 
-std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name) {
-    if (name.empty() || !StaysInside(name)) return std::nullopt;
-    const std::string joined = JoinPath(folder, name);
-    // The name as written is what exists nearly always: then it is found, and
-    // its letter case needs no search.
-    if (WalkBelow(folder, joined) == LinkWalk::Whole) return joined;
+// Where joined, the name below folder, lies when the walk down its text met a
+// link or a name in another letter case: inside the folder, or nothing.
+std::optional<std::string> ResolveFollowingLinks(std::string_view folder,
+                                                 const std::string& joined) {
     const std::string target = ResolveForWrite(joined);
     if (WalkBelow(folder, target) != LinkWalk::Unknown) return target;
     auto root = RealPath(ToNativeSeparators(folder));
@@ -257,6 +240,25 @@ std::optional<std::string> ResolveInside(std::string_view folder, std::string_vi
         return std::nullopt;
     }
     return target;
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name,
+                                         bool* regularfile) {
+    if (regularfile) *regularfile = false;
+    if (name.empty() || !StaysInside(name)) return std::nullopt;
+    const std::string joined = JoinPath(folder, name);
+    // The name as written is what exists nearly always: then it is found, its
+    // letter case needs no search, and the walk saw what it is.
+    mode_t mode = 0;
+    if (WalkBelow(folder, joined, &mode) == LinkWalk::Whole) {
+        if (regularfile) *regularfile = S_ISREG(mode);
+        return joined;
+    }
+    std::optional<std::string> found = ResolveFollowingLinks(folder, joined);
+    if (regularfile) *regularfile = found && FileExists(*found);
+    return found;
 }
 
 bool FileExists(std::string_view path) {

@@ -24,12 +24,11 @@ std::string ResolveForWrite(std::string_view path);
 // real folder gives std::nullopt, which callers treat as a missing file. An
 // existing file is found whatever its letter case; a name that does not exist
 // yet resolves to where it would be written, its folder part checked the same.
-std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name);
-// ResolveInside, telling in *regularfile whether a regular file stands at the
+// With regularfile, *regularfile tells whether a regular file stands at the
 // path found (links followed), as FileExists(path) would tell: the walk down
 // the path mostly sees it on the way.
 std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name,
-                                         bool* regularfile);
+                                         bool* regularfile = nullptr);
 bool FileExists(std::string_view path);       // a regular file
 bool DirectoryExists(std::string_view path);  // a folder
 // True only when nothing at all stands under this exact name (no file, folder
