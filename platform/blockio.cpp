@@ -113,8 +113,12 @@ size_t ReadSparing(int fd, const std::string& path, char* out, size_t size, char
     const std::vector<bool> untouched = UntouchedPages(first, pages);
     const std::unique_ptr<char[]> scratch(new char[kScratchPages * page]);
     std::vector<iovec> pieces;
-    std::vector<size_t> spared;  // the place in the batch of each page read into scratch
-    std::vector<char*> spared_dest;
+    // Each page read into scratch: where it goes, and its place in the batch.
+    struct Spared {
+        char* dest;
+        size_t at;
+    };
+    std::vector<Spared> spared;
     char* const end = out + size;
     char* at = out;
     size_t next = 0;  // the next whole page
@@ -122,7 +126,6 @@ size_t ReadSparing(int fd, const std::string& path, char* out, size_t size, char
     while (at < end) {
         pieces.clear();
         spared.clear();
-        spared_dest.clear();
         size_t batch = 0;
         bool last_direct = false;
         auto direct = [&](char* dest, size_t n) {
@@ -141,8 +144,7 @@ size_t ReadSparing(int fd, const std::string& path, char* out, size_t size, char
                 direct(dest, page);
             } else {
                 pieces.push_back({scratch.get() + spared.size() * page, page});
-                spared.push_back(batch);
-                spared_dest.push_back(dest);
+                spared.push_back({dest, batch});
                 last_direct = false;
                 batch += page;
             }
@@ -154,10 +156,10 @@ size_t ReadSparing(int fd, const std::string& path, char* out, size_t size, char
             at = end;
         }
         const size_t got = ReadIntoPieces(fd, path, pieces.data(), pieces.size());
-        for (size_t k = 0; k < spared.size() && spared[k] < got; ++k) {
+        for (size_t k = 0; k < spared.size() && spared[k].at < got; ++k) {
             const char* from = scratch.get() + k * page;
-            const size_t n = std::min(page, got - spared[k]);
-            if (n < page || !IsZeroPage(from, page)) std::memcpy(spared_dest[k], from, n);
+            const size_t n = std::min(page, got - spared[k].at);
+            if (n < page || !IsZeroPage(from, page)) std::memcpy(spared[k].dest, from, n);
         }
         done += got;
         if (got < batch) break;
