@@ -1,6 +1,8 @@
 #include "platform/memorypages.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +18,15 @@ size_t PageBytes() {
     return bytes;
 }
 
-std::vector<bool> UntouchedPages(const void* first, size_t count) {
+std::vector<bool> UntouchedPagesByResidency(const void* first, size_t count) {
+    std::vector<unsigned char> resident(count);
+    if (::mincore(const_cast<void*>(first), count * PageBytes(), resident.data()) != 0) return {};
+    std::vector<bool> untouched(count);
+    for (size_t i = 0; i < count; ++i) untouched[i] = (resident[i] & 1) == 0;
+    return untouched;
+}
+
+std::vector<bool> UntouchedPagesByPageMap(const void* first, size_t count) {
     // The kernel's page map of this process: a 64-bit entry a page, whose top
     // two bits say "in memory" and "swapped out". Neither means never written.
     constexpr uint64_t kPresent = uint64_t{1} << 63;
@@ -40,6 +50,18 @@ std::vector<bool> UntouchedPages(const void* first, size_t count) {
     std::vector<bool> untouched(count);
     for (size_t i = 0; i < count; ++i) untouched[i] = (entries[i] & (kPresent | kSwapped)) == 0;
     return untouched;
+}
+
+std::vector<bool> UntouchedPages(const void* first, size_t count) {
+    // Without swap space a page that is not in memory was never written, and
+    // asking which pages are in memory costs a fraction of reading the page
+    // map, which must also tell a swapped-out page from an untouched one.
+    struct sysinfo info {};
+    if (::sysinfo(&info) == 0 && info.totalswap == 0) {
+        std::vector<bool> untouched = UntouchedPagesByResidency(first, count);
+        if (!untouched.empty() || count == 0) return untouched;
+    }
+    return UntouchedPagesByPageMap(first, count);
 }
 
 }  // namespace platform

@@ -18,4 +18,10 @@ size_t PageBytes();
 // the page of a mapped file that was never touched holds the file's bytes.
 std::vector<bool> UntouchedPages(const void* first, size_t count);
 
+// The two ways the system tells, for tests: which pages are in memory (right
+// only while no swap space is on), and the page map (which may be closed to
+// the program).
+std::vector<bool> UntouchedPagesByResidency(const void* first, size_t count);
+std::vector<bool> UntouchedPagesByPageMap(const void* first, size_t count);
+
 }  // namespace platform

@@ -159,17 +159,31 @@ TEST(RecordBlock, EmptyRecordsOfAFreshTableTakeNoMemory) {
     }
 }
 
-// Memory the program wrote is told apart from memory it never touched.
-TEST(RecordBlock, UntouchedPagesSeesWrites) {
+// Memory the program wrote is told apart from memory it never touched, by
+// each way the system tells and by the one the reader takes.
+struct PageSource {
+    const char* name;
+    std::vector<bool> (*untouched)(const void*, size_t);
+};
+
+class UntouchedPagesTest : public ::testing::TestWithParam<PageSource> {};
+
+TEST_P(UntouchedPagesTest, SeesWrites) {
     const size_t page = platform::PageBytes();
     FreshMemory memory(4 * page);
     ASSERT_NE(memory.data(), nullptr);
-    const std::vector<bool> before = platform::UntouchedPages(memory.data(), 4);
-    if (before.empty()) GTEST_SKIP() << "the system does not tell which pages were written";
+    const std::vector<bool> before = GetParam().untouched(memory.data(), 4);
+    if (before.empty()) GTEST_SKIP() << "the system does not tell this way";
     EXPECT_EQ(before, std::vector<bool>(4, true));
     memory.data()[2 * page + 7] = 1;
-    EXPECT_EQ(platform::UntouchedPages(memory.data(), 4),
-              (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(GetParam().untouched(memory.data(), 4), (std::vector<bool>{true, true, false, true}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, UntouchedPagesTest,
+    ::testing::Values(PageSource{"Chosen", platform::UntouchedPages},
+                      PageSource{"Residency", platform::UntouchedPagesByResidency},
+                      PageSource{"PageMap", platform::UntouchedPagesByPageMap}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
