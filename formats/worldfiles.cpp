@@ -12,15 +12,10 @@ namespace formats {
 
 namespace {
 
-// The existing file that path names whatever its letter case; path itself
-// when none does, so the read reports the missing file under its own name.
-std::string ForReading(const std::string& path) {
-    if (auto found = platform::ResolveExisting(path)) return *found;
-    return path;
-}
-
+// The read finds the file in whatever letter case it has, and reports a
+// missing one under its own name.
 void Read(const std::string& path, void* table, size_t size, platform::ShortRead rule) {
-    platform::ReadBlock(ForReading(path), table, size, rule);
+    platform::ReadBlock(path, table, size, rule);
 }
 
 // Replacing renames a new file over the old one, which needs the folder's

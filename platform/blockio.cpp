@@ -81,6 +81,8 @@ size_t ReadIntoPieces(int fd, const std::string& path, iovec* pieces, size_t cou
             ::readv(fd, pieces + i, static_cast<int>(std::min<size_t>(count - i, IOV_MAX)));
         if (n < 0) {
             if (errno == EINTR) continue;
+            // A file system that honours the flag after all is read waiting.
+            if ((errno == EAGAIN || errno == EWOULDBLOCK) && ClearNonBlocking(fd)) continue;
             const int err = errno;
             ::close(fd);
             ThrowErrno(err, path);
@@ -127,14 +129,16 @@ size_t ReadSparing(int fd, const std::string& path, char* out, size_t size, char
         pieces.clear();
         spared.clear();
         size_t batch = 0;
-        bool last_direct = false;
+        // Neighbouring pieces of one kind are one piece: the system is handed
+        // few of them.
+        enum class Last { None, Direct, Scratch } last = Last::None;
         auto direct = [&](char* dest, size_t n) {
-            if (last_direct) {
+            if (last == Last::Direct) {
                 pieces.back().iov_len += n;
             } else {
                 pieces.push_back({dest, n});
             }
-            last_direct = true;
+            last = Last::Direct;
             batch += n;
         };
         if (at < first) direct(at, static_cast<size_t>(first - at));
@@ -143,9 +147,15 @@ size_t ReadSparing(int fd, const std::string& path, char* out, size_t size, char
             if (untouched.empty() || !untouched[next]) {
                 direct(dest, page);
             } else {
-                pieces.push_back({scratch.get() + spared.size() * page, page});
+                // Pages read into scratch one after another lie one after
+                // another there too.
+                if (last == Last::Scratch) {
+                    pieces.back().iov_len += page;
+                } else {
+                    pieces.push_back({scratch.get() + spared.size() * page, page});
+                }
                 spared.push_back({dest, batch});
-                last_direct = false;
+                last = Last::Scratch;
                 batch += page;
             }
             ++next;
@@ -171,7 +181,7 @@ size_t ReadSparing(int fd, const std::string& path, char* out, size_t size, char
 
 size_t ReadBlock(std::string_view path, void* buffer, size_t size, ShortRead rule) {
     std::string p = ForReading(path);
-    int fd = OpenForReading(p);
+    const int fd = OpenForReadingAsIs(p);
     char* const out = static_cast<char*>(buffer);
     const size_t page = PageBytes();
     const uintptr_t start = reinterpret_cast<uintptr_t>(out);

@@ -78,16 +78,16 @@ int OpenForReading(const std::string& path) {
     return fd;
 }
 
-namespace {
+int OpenForReadingAsIs(const std::string& path) {
+    struct stat st {};
+    return OpenRegularFile(path, st);
+}
 
-// True when the descriptor was non-blocking and is no longer.
 bool ClearNonBlocking(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
     return flags >= 0 && (flags & O_NONBLOCK) != 0 &&
            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
-
-}  // namespace
 
 std::vector<unsigned char> ReadExactFile(const std::string& path, size_t max_bytes) {
     // The flag that keeps the open from blocking is left on, as it has no

@@ -28,6 +28,12 @@ std::string ForReading(std::string_view path);
 // Opens path for reading; throws IoError when it cannot be opened or is not a
 // regular file (a folder, a named pipe, a device).
 int OpenForReading(const std::string& path);
+// As OpenForReading, with the flag that keeps the open from blocking left on:
+// it has no effect on a regular file's reads, and two calls to the system are
+// saved. A read that still answers EAGAIN calls ClearNonBlocking and reads on.
+int OpenForReadingAsIs(const std::string& path);
+// True when the descriptor was non-blocking and is no longer.
+bool ClearNonBlocking(int fd);
 // The whole of the regular file at exactly path (no other letter case is
 // looked for), at most max_bytes; throws IoError as OpenForReading does, and
 // when the file is larger. For files read often and whole (pictures): it
