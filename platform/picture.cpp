@@ -181,6 +181,17 @@ std::optional<Picture> Picture::LoadIfThere(std::string_view path, QSize shown) 
     return FromFile(KindOf(path), *file, shown);
 }
 
+std::optional<Picture> Picture::LoadFound(std::string_view path, QSize shown) {
+    try {
+        return FromFile(KindOf(path), std::string(path), shown);
+    } catch (const Error&) {
+        // The file gone, no file there after all, an unknown extension: each
+        // is settled as LoadIfThere settles it, and a picture that cannot be
+        // read throws as it does there.
+        return LoadIfThere(path, shown);
+    }
+}
+
 QRgb Picture::TransparentColor() const {
     if (corner_) return *corner_;
     if (image_.isNull()) return 0;

@@ -36,6 +36,10 @@ public:
     // Load where a file is there; nothing, rather than IoError, where no
     // file of that name is (whatever the extension).
     static std::optional<Picture> LoadIfThere(std::string_view path, QSize shown = QSize());
+    // LoadIfThere for a path just found to name a regular file, in its own
+    // letter case: nothing is looked up before the read. Where the read
+    // fails, the answer is LoadIfThere's.
+    static std::optional<Picture> LoadFound(std::string_view path, QSize shown = QSize());
 
     bool IsEmpty() const { return image_.isNull(); }
     int Width() const { return image_.width(); }

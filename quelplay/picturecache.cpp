@@ -37,12 +37,16 @@ platform::ImageControl* SlotImage(int32_t slot) {
 }
 
 // Loads the picture at existing, the path found inside the game folder for
-// path, into slot, which then holds it under path.
-void LoadFoundPicture(int32_t slot, const std::string& path, const std::string& existing) {
+// path, into slot, which then holds it under path. With known_file, existing
+// was just seen to be a regular file.
+void LoadFoundPicture(int32_t slot, const std::string& path, const std::string& existing,
+                      bool known_file) {
     // A picture that cannot be loaded throws here and leaves the slot as it
     // was; so does a missing file, without a word.
+    const QSize shown(kShownPictureWidth, kShownPictureHeight);
     const std::optional<platform::Picture> picture =
-        platform::Picture::LoadIfThere(existing, QSize(kShownPictureWidth, kShownPictureHeight));
+        known_file ? platform::Picture::LoadFound(existing, shown)
+                   : platform::Picture::LoadIfThere(existing, shown);
     if (!picture) return;
     SlotImage(slot)->SetPicture(*picture);
     cacheslots[slot].picturepath = path.substr(0, kCachePathLength);
@@ -66,7 +70,7 @@ platform::ImageControl* GetCachedPicture(const std::string& path) {
 }
 
 platform::ImageControl* GetResolvedPicture(const std::string& path) {
-    return CachedOr(path, [&](int32_t slot) { LoadFoundPicture(slot, path, path); });
+    return CachedOr(path, [&](int32_t slot) { LoadFoundPicture(slot, path, path, true); });
 }
 
 int32_t FindCachedPicture(const std::string& path) {
@@ -100,7 +104,7 @@ void LoadCacheSlot(int32_t slot, const std::string& path) {
     // The picture names come from the world's files: none is read from outside
     // the game folder, whatever links it meets.
     const auto existing = InsideGameFolder(path);
-    if (existing) LoadFoundPicture(slot, path, *existing);
+    if (existing) LoadFoundPicture(slot, path, *existing, false);
 }
 
 platform::ImageControl* TakeCachedPicture(int32_t slot) {

@@ -340,23 +340,38 @@ TEST(PictureLoad, UnknownExtensionWinsOverMissingFile) {
 }
 
 // Where no file is there, LoadIfThere gives nothing whatever the extension;
-// where one is, it loads as Load does and fails as Load fails.
-TEST(PictureLoad, LoadIfThereTellsAMissingFileFromABadOne) {
+// where one is, it loads as Load does and fails as Load fails. LoadFound,
+// which skips the look before the read, answers alike for every name.
+using LoadWhereThere = std::optional<Picture> (*)(std::string_view, QSize);
+
+class LoadIfThereTest : public ::testing::TestWithParam<LoadWhereThere> {};
+
+TEST_P(LoadIfThereTest, TellsAMissingFileFromABadOne) {
+    const LoadWhereThere load = GetParam();
     TempDir dir;
     dir.MakeDir("Tiles");
     dir.MakeDir("folder.bmp");
     quel::test::WriteBytes(dir.Sub("Tiles/Grass.Bmp"), Rgb24Bitmap());
     quel::test::WriteBytes(dir.Sub("broken.bmp"), {'B', 'M', 0, 0});
     quel::test::WriteBytes(dir.Sub("odd.gif"), {'G', 'I', 'F'});
-    for (const char* name : {"missing.bmp", "missing.gif", "folder.bmp", "Tiles/none.jpg"}) {
-        EXPECT_FALSE(Picture::LoadIfThere(dir.Sub(name)).has_value()) << name;
+    for (const char* name : {"missing.bmp", "missing.gif", "folder.bmp", "Tiles/none.jpg", ""}) {
+        EXPECT_FALSE(load(dir.Sub(name), QSize()).has_value()) << name;
     }
-    const std::optional<Picture> found = Picture::LoadIfThere(dir.Sub("TILES/grass.bmp"));
+    const std::optional<Picture> found = load(dir.Sub("TILES/grass.bmp"), QSize());
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->Image(), Picture::Load(dir.Sub("Tiles/Grass.Bmp")).Image());
-    EXPECT_THROW(Picture::LoadIfThere(dir.Sub("broken.bmp")), platform::PictureError);
-    EXPECT_THROW(Picture::LoadIfThere(dir.Sub("odd.gif")), platform::PictureError);
+    const std::optional<Picture> exact = load(dir.Sub("Tiles/Grass.Bmp"), QSize(10, 10));
+    ASSERT_TRUE(exact.has_value());
+    EXPECT_EQ(exact->Image(), Picture::Load(dir.Sub("Tiles/Grass.Bmp"), QSize(10, 10)).Image());
+    EXPECT_THROW(load(dir.Sub("broken.bmp"), QSize()), platform::PictureError);
+    EXPECT_THROW(load(dir.Sub("odd.gif"), QSize()), platform::PictureError);
 }
+
+INSTANTIATE_TEST_SUITE_P(PictureLoad, LoadIfThereTest,
+                         ::testing::Values(&Picture::LoadIfThere, &Picture::LoadFound),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "LoadIfThere" : "LoadFound");
+                         });
 
 TEST(PictureLoad, IconThroughQt) {
     TempDir dir;
