@@ -43,6 +43,8 @@ Tloading::Tloading()
 }
 
 void Tloading::ShowLoading() {
+    // The last load may have ended between two paints of the bar.
+    loadbar->setUpdatesEnabled(true);
     SetDoubleBuffered(true);
     Show();
     raise();
@@ -53,13 +55,15 @@ void Tloading::ShowLoading() {
 void Tloading::AdvanceTo(int position) {
     const bool paint = !sincepaint_.isValid() || sincepaint_.elapsed() >= kBarPaintMs;
     if (paint) {
+        loadbar->setUpdatesEnabled(true);
         loadbar->SetPosition(position);  // the bar repaints itself at once
         sincepaint_.start();
         return;
     }
+    // Between paints the bar's updates stay off: turning them on after each
+    // step would ask for a paint that the next paint makes needless.
     loadbar->setUpdatesEnabled(false);
     loadbar->SetPosition(position);
-    loadbar->setUpdatesEnabled(true);
 }
 
 void Tloading::FormHide() {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
+#include <QThread>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -272,6 +273,24 @@ TEST_F(DrawingTest, RenderScreenTitleAndAverages) {
     EXPECT_EQ(LoadingWindow()->title->Caption(), "untitled");
     EXPECT_EQ(loadcount, 2);
     EXPECT_EQ(Pixel(20, 16), kGreen);
+}
+
+// A fast screen leaves the bar unpainted between its steps; the next time the
+// window shows, the bar paints again, and so does a step after a slow one.
+TEST_F(DrawingTest, LoadingBarPaintsWhenShownAgainAndAfterASlowStep) {
+    RenderScreen();
+    Tloading* window = LoadingWindow();
+    window->loadbar->SetPosition(1);
+    window->ShowLoading();
+    EXPECT_TRUE(window->loadbar->updatesEnabled());
+    window->AdvanceTo(17);
+    window->AdvanceTo(33);
+    EXPECT_EQ(window->loadbar->Position(), 33);
+    QThread::msleep(Tloading::kBarPaintMs + 5);
+    window->AdvanceTo(49);
+    EXPECT_TRUE(window->loadbar->updatesEnabled());
+    EXPECT_EQ(window->loadbar->Position(), 49);
+    window->hide();
 }
 
 TEST(LoadTimeAverage, RoundsHalvesToEven) {
