@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,6 +72,23 @@ constexpr size_t kSparePagesFrom = 16;
 // few calls to the system, into scratch memory that stays in the cache.
 constexpr size_t kScratchPages = 64;
 
+// The scratch memory of this thread, kScratchPages pages on page boundaries:
+// a page of the file then lands in one page of scratch. It is kept, not
+// asked for at each read: a request of this size may be met by mapping fresh
+// memory, every page of which would cost a fault at each read.
+char* Scratch() {
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    thread_local const std::unique_ptr<char, Free> scratch([] {
+        const size_t bytes = kScratchPages * PageBytes();
+        auto* p = static_cast<char*>(std::aligned_alloc(PageBytes(), bytes));
+        if (!p) throw std::bad_alloc();
+        return p;
+    }());
+    return scratch.get();
+}
+
 // Reads into the count pieces, in order, until all are full or the file
 // ends; the count of bytes read. The pieces are used up.
 size_t ReadIntoPieces(int fd, const std::string& path, iovec* pieces, size_t count) {
@@ -113,7 +131,7 @@ size_t ReadSparing(int fd, const std::string& path, char* out, size_t size, char
                    size_t pages) {
     const size_t page = PageBytes();
     const std::vector<bool> untouched = UntouchedPages(first, pages);
-    const std::unique_ptr<char[]> scratch(new char[kScratchPages * page]);
+    char* const scratch = Scratch();
     std::vector<iovec> pieces;
     // Each page read into scratch: where it goes, and its place in the batch.
     struct Spared {
@@ -152,7 +170,7 @@ size_t ReadSparing(int fd, const std::string& path, char* out, size_t size, char
                 if (last == Last::Scratch) {
                     pieces.back().iov_len += page;
                 } else {
-                    pieces.push_back({scratch.get() + spared.size() * page, page});
+                    pieces.push_back({scratch + spared.size() * page, page});
                 }
                 spared.push_back({dest, batch});
                 last = Last::Scratch;
@@ -167,7 +185,7 @@ size_t ReadSparing(int fd, const std::string& path, char* out, size_t size, char
         }
         const size_t got = ReadIntoPieces(fd, path, pieces.data(), pieces.size());
         for (size_t k = 0; k < spared.size() && spared[k].at < got; ++k) {
-            const char* from = scratch.get() + k * page;
+            const char* from = scratch + k * page;
             const size_t n = std::min(page, got - spared[k].at);
             if (n < page || !IsZeroPage(from, page)) std::memcpy(spared[k].dest, from, n);
         }
