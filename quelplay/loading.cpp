@@ -46,8 +46,7 @@ void Tloading::ShowLoading() {
     // The last load may have ended between two paints of the bar.
     loadbar->setUpdatesEnabled(true);
     SetDoubleBuffered(true);
-    Show();
-    raise();
+    Show();  // raised above the game window as it shows
     repaint();
     sincepaint_.start();
 }
