@@ -15,8 +15,9 @@ std::string GetProgramFolder() {
 }
 
 std::optional<std::string> StoredNameInside(std::string_view folder, std::string_view stored,
-                                            bool* regularfile) {
-    return platform::ResolveInside(folder, platform::WithoutLeadingSeparators(stored), regularfile);
+                                            bool* regularfile, platform::FoldersSeen* seen) {
+    return platform::ResolveInside(folder, platform::WithoutLeadingSeparators(stored), regularfile,
+                                   seen);
 }
 
 namespace {
@@ -62,7 +63,7 @@ const ObjectPictures::Found& ObjectPictures::Find(std::string_view picturefile) 
     auto it = paths_.find(std::string(picturefile));
     if (it == paths_.end()) {
         Found found;
-        found.path = StoredNameInside(folder_, picturefile, &found.file);
+        found.path = StoredNameInside(folder_, picturefile, &found.file, &seen_);
         it = paths_.emplace(std::string(picturefile), std::move(found)).first;
     }
     return it->second;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/filefinding.h"
+
 namespace formats {
 
 // The folder of the running program, without a trailing separator.
@@ -18,7 +20,8 @@ std::string GetProgramFolder();
 // The path inside folder that a stored name names; nothing when the name is
 // empty or leads outside. *regularfile, when given, as ResolveInside tells it.
 std::optional<std::string> StoredNameInside(std::string_view folder, std::string_view stored,
-                                            bool* regularfile = nullptr);
+                                            bool* regularfile = nullptr,
+                                            platform::FoldersSeen* seen = nullptr);
 
 // A full path as the name relative to folder that the files store: "\" + the
 // rest, with "\" separators. Nothing when the path does not lie inside
@@ -54,6 +57,8 @@ public:
 private:
     std::string folder_;
     std::unordered_map<std::string, Found> paths_;
+    // The pictures of a world lie in a few folders: each is looked at once.
+    platform::FoldersSeen seen_;
 };
 
 }  // namespace formats

@@ -160,8 +160,10 @@ enum class LinkWalk {
 // without following it. A path that meets no link lies where its text says,
 // inside the real folder, with no real path to work out (each of those costs
 // a look at every part of the path).
-// *mode gets the last part's mode when the whole path is there.
-LinkWalk WalkBelow(std::string_view folder, const std::string& target, mode_t* mode = nullptr) {
+// *mode gets the last part's mode when the whole path is there. Folders on
+// the way that seen holds are taken as seen; those found are added to it.
+LinkWalk WalkBelow(std::string_view folder, const std::string& target, mode_t* mode = nullptr,
+                   FoldersSeen* seen = nullptr) {
     const std::string prefix = JoinPath(folder, "");
     if (prefix.empty() || target.size() <= prefix.size() ||
         target.compare(0, prefix.size(), prefix) != 0) {
@@ -173,14 +175,22 @@ LinkWalk WalkBelow(std::string_view folder, const std::string& target, mode_t* m
         size_t end = target.find('/', pos);
         if (end == std::string::npos) end = target.size();
         if (end > pos) {
+            const bool last = target.find_first_not_of('/', end) == std::string::npos;
+            const std::string part = target.substr(0, end);
+            if (!last && seen && seen->below.count(part)) {
+                reached = true;
+                pos = end + 1;
+                continue;
+            }
             struct stat st {};
-            if (::lstat(target.substr(0, end).c_str(), &st) != 0) {
+            if (::lstat(part.c_str(), &st) != 0) {
                 // The rest is not there yet: it would be written below the
                 // last part found, which is no link.
                 return reached && errno == ENOENT ? LinkWalk::NewBelow : LinkWalk::Unknown;
             }
             if (S_ISLNK(st.st_mode)) return LinkWalk::Unknown;
             if (mode) *mode = st.st_mode;
+            if (!last && seen && S_ISDIR(st.st_mode)) seen->below.insert(part);
             reached = true;
         }
         pos = end + 1;
@@ -245,14 +255,14 @@ std::optional<std::string> ResolveFollowingLinks(std::string_view folder,
 }  // namespace
 
 std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name,
-                                         bool* regularfile) {
+                                         bool* regularfile, FoldersSeen* seen) {
     if (regularfile) *regularfile = false;
     if (name.empty() || !StaysInside(name)) return std::nullopt;
     const std::string joined = JoinPath(folder, name);
     // The name as written is what exists nearly always: then it is found, its
     // letter case needs no search, and the walk saw what it is.
     mode_t mode = 0;
-    if (WalkBelow(folder, joined, &mode) == LinkWalk::Whole) {
+    if (WalkBelow(folder, joined, &mode, seen) == LinkWalk::Whole) {
         if (regularfile) *regularfile = S_ISREG(mode);
         return joined;
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace platform {
 
@@ -27,8 +28,14 @@ std::string ResolveForWrite(std::string_view path);
 // With regularfile, *regularfile tells whether a regular file stands at the
 // path found (links followed), as FileExists(path) would tell: the walk down
 // the path mostly sees it on the way.
+// With seen, folders on the way that an earlier look-up with the same seen
+// found to be real folders (no links) are not looked at again: one pass that
+// resolves many names below one folder sees that folder as it stood once.
+struct FoldersSeen {
+    std::unordered_set<std::string> below;
+};
 std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name,
-                                         bool* regularfile = nullptr);
+                                         bool* regularfile = nullptr, FoldersSeen* seen = nullptr);
 bool FileExists(std::string_view path);       // a regular file
 bool DirectoryExists(std::string_view path);  // a folder
 // True only when nothing at all stands under this exact name (no file, folder

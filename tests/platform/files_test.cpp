@@ -255,6 +255,9 @@ TEST(Names, ResolveInsideKeepsEveryNameInsideTheFolder) {
         const char* name;
         const char* found;  // relative to the game folder; nullptr: refused
     };
+    // One set of folders seen, kept across every name as a drawing pass keeps
+    // it: it never changes an answer, and never takes a link for a folder.
+    platform::FoldersSeen seen;
     for (const Row& r :
          {Row{"town.qvx", "Town.QVX"}, Row{"scripts\\START", "SCRIPTS/start"},
           Row{"new.qvx", "new.qvx"}, Row{"SCRIPTS\\new", "SCRIPTS/new"}, Row{"alias", "alias"},
@@ -271,6 +274,9 @@ TEST(Names, ResolveInsideKeepsEveryNameInsideTheFolder) {
         bool file = true;
         EXPECT_EQ(platform::ResolveInside(game, r.name, &file), got);
         EXPECT_EQ(file, got && platform::FileExists(*got));
+        bool seenfile = !file;
+        EXPECT_EQ(platform::ResolveInside(game, r.name, &seenfile, &seen), got);
+        EXPECT_EQ(seenfile, file);
         if (r.found) {
             ASSERT_TRUE(got.has_value());
             EXPECT_EQ(*got, game + "/" + r.found);
