@@ -70,17 +70,15 @@ int OpenRegularFile(const std::string& path, struct stat& st) {
 
 }  // namespace
 
-int OpenForReading(const std::string& path) {
-    struct stat st {};
-    const int fd = OpenRegularFile(path, st);
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
-}
-
 int OpenForReadingAsIs(const std::string& path) {
     struct stat st {};
     return OpenRegularFile(path, st);
+}
+
+int OpenForReading(const std::string& path) {
+    const int fd = OpenForReadingAsIs(path);
+    ClearNonBlocking(fd);
+    return fd;
 }
 
 bool ClearNonBlocking(int fd) {

@@ -59,7 +59,7 @@ std::vector<bool> UntouchedPages(const void* first, size_t count) {
     struct sysinfo info {};
     if (::sysinfo(&info) == 0 && info.totalswap == 0) {
         std::vector<bool> untouched = UntouchedPagesByResidency(first, count);
-        if (!untouched.empty() || count == 0) return untouched;
+        if (!untouched.empty()) return untouched;
     }
     return UntouchedPagesByPageMap(first, count);
 }

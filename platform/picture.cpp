@@ -182,12 +182,18 @@ std::optional<Picture> Picture::LoadIfThere(std::string_view path, QSize shown) 
 }
 
 std::optional<Picture> Picture::LoadFound(std::string_view path, QSize shown) {
+    PictureKind kind;
     try {
-        return FromFile(KindOf(path), std::string(path), shown);
-    } catch (const Error&) {
-        // The file gone, no file there after all, an unknown extension: each
-        // is settled as LoadIfThere settles it, and a picture that cannot be
-        // read throws as it does there.
+        kind = KindOf(path);
+    } catch (const PictureError&) {
+        // An unknown extension counts only where a file is there.
+        return LoadIfThere(path, shown);
+    }
+    try {
+        return FromFile(kind, std::string(path), shown);
+    } catch (const IoError&) {
+        // The file gone, or no file there after all: settled as LoadIfThere
+        // settles it. A damaged picture throws as it does there.
         return LoadIfThere(path, shown);
     }
 }
