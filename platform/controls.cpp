@@ -48,6 +48,17 @@ Qt::WindowFlags FlagsOf(BorderStyle border) {
     return Qt::Window;
 }
 
+// Whether this window system stacks its windows at all. The offscreen and
+// minimal platforms draw into memory: a raise there changes nothing and
+// writes a warning to the standard error, each time a window is shown.
+bool WindowsStack() {
+    static const bool stacks = [] {
+        const QString name = QGuiApplication::platformName();
+        return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
+    }();
+    return stacks;
+}
+
 }  // namespace
 
 Form::Form(const std::string& caption, int client_width, int client_height, BorderStyle border,
@@ -71,7 +82,7 @@ Form::~Form() {
 
 void Form::Show() {
     show();
-    raise();
+    if (WindowsStack()) raise();
     if (!TakesNoFocus()) activateWindow();
 }
 

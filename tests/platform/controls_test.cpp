@@ -102,6 +102,30 @@ TEST(Form, ShowHideAndCloseRunTheirHandlers) {
     EXPECT_FALSE(platform::ProgramClosing());  // not the main window
 }
 
+// Showing a window says nothing on the standard error: a window system with
+// no stacking order (the offscreen one here) is not asked to raise it.
+std::vector<std::string>* heard = nullptr;
+
+void Hear(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (heard) heard->push_back(text.toStdString());
+}
+
+TEST(Form, ShowingItWarnsOfNothing) {
+    std::vector<std::string> messages;
+    heard = &messages;
+    const QtMessageHandler before = qInstallMessageHandler(Hear);
+    {
+        TestForm form;
+        form.Show();
+        form.Hide();
+        form.Show();
+        EXPECT_TRUE(form.Visible());
+    }
+    qInstallMessageHandler(before);
+    heard = nullptr;
+    EXPECT_EQ(messages, std::vector<std::string>{});
+}
+
 TEST(Form, ClosingTheMainWindowEndsTheProgramAfterItsHandler) {
     TestForm main;
     platform::SetMainWindow(&main);
