@@ -10,10 +10,6 @@
 #include <optional>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/application.h"
 #include "platform/bmp.h"
 #include "platform/errors.h"
@@ -21,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/jpeg.h"
 #include "platform/metafile.h"
+#include "platform/pixelrows.h"
 
 namespace platform {
 
@@ -226,27 +223,6 @@ QImage MaskedImage(const Picture& picture) {
     return masked;
 }
 
-// Copies count pixels, leaving out those of the key colour: the canvas
-// keeps its own pixel there. Four pixels at a time where the processor has
-// the instructions, since a screen draws hundreds of see-through squares.
-void CopyKeyed(const QRgb* from, QRgb* to, int count, QRgb key) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i mask = _mm_set1_epi32(static_cast<int>(kRgbMask));
-    const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
-    for (; i + 4 <= count; i += 4) {
-        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        const __m128i canvas = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-        const __m128i see = _mm_cmpeq_epi32(_mm_and_si128(source, mask), keys);
-        const __m128i out = _mm_or_si128(_mm_and_si128(see, canvas), _mm_andnot_si128(see, source));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), out);
-    }
-#endif
-    for (; i < count; ++i) {
-        if ((from[i] & kRgbMask) != key) to[i] = from[i];
-    }
-}
-
 }  // namespace
 
 void DrawPicture(QImage& canvas, int x, int y, const Picture& picture, bool transparent) {
@@ -265,21 +241,22 @@ void DrawPicture(QImage& canvas, int x, int y, const Picture& picture, bool tran
     if (left >= right || top >= bottom) return;
     const QRgb key = picture.TransparentColor() & kRgbMask;
     // Rows are reached from the first one: asking the canvas for each row would
-    // check its sharing every time.
-    uchar* const canvasbits = canvas.bits();
+    // check its sharing every time. The first drawn canvas pixel is worked out
+    // from the row's start: a pointer to where column 0 would lie may be before
+    // the row (x < 0).
     const qsizetype canvasline = canvas.bytesPerLine();
-    const uchar* const sourcebits = source.constBits();
     const qsizetype sourceline = source.bytesPerLine();
-    for (int sy = top; sy < bottom; ++sy) {
-        const auto* from = reinterpret_cast<const QRgb*>(sourcebits + sy * sourceline);
-        // The canvas pixel under the picture's first drawn column: a pointer
-        // to where column 0 would lie may be before the row (x < 0).
-        auto* to = reinterpret_cast<QRgb*>(canvasbits + (sy + y) * canvasline) + (x + left);
-        if (transparent) {
-            CopyKeyed(from + left, to, right - left, key);
-        } else {
-            std::copy(from + left, from + right, to);
-        }
+    const PixelRows block{
+        reinterpret_cast<const uint32_t*>(source.constBits() + top * sourceline) + left,
+        sourceline,
+        reinterpret_cast<uint32_t*>(canvas.bits() + (top + y) * canvasline) + (x + left),
+        canvasline,
+        bottom - top,
+        right - left};
+    if (transparent) {
+        CopyPixelRowsKeyed(block, key);
+    } else {
+        CopyPixelRows(block);
     }
 }
 
