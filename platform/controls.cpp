@@ -1027,6 +1027,10 @@ ProgressBar::ProgressBar(QWidget* parent, int left, int top, int width, int heig
     setValue(0);
 }
 
+QString ProgressBar::text() const {
+    return isTextVisible() ? QProgressBar::text() : QString();
+}
+
 GroupBox::GroupBox(QWidget* parent, const std::string& caption, int left, int top, int width,
                    int height)
     : QGroupBox(FromAnsi(caption), parent) {

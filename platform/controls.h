@@ -393,6 +393,10 @@ public:
     int Min() const { return minimum(); }
     int Max() const { return maximum(); }
     int Position() const { return value(); }
+    // No text while the text is hidden, as a bar's is unless it is shown.
+    // Qt works the text out at each step to learn whether the bar needs a
+    // paint, which costs as much as the rest of the step.
+    QString text() const override;
 };
 
 // A captioned frame. The caption sits on the frame's top line, near its left
