@@ -198,8 +198,8 @@ size_t ReadSparing(int fd, const std::string& path, char* out, size_t size, char
 }  // namespace
 
 size_t ReadBlock(std::string_view path, void* buffer, size_t size, ShortRead rule) {
-    std::string p = ForReading(path);
-    const int fd = OpenForReadingAsIs(p);
+    std::string p;
+    const int fd = OpenForReadingFound(path, p);
     char* const out = static_cast<char*>(buffer);
     const size_t page = PageBytes();
     const uintptr_t start = reinterpret_cast<uintptr_t>(out);

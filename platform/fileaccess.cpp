@@ -57,9 +57,10 @@ namespace {
 // Opened without blocking: a named pipe or a device in a file's place would
 // otherwise hang the program (and every copy waiting on its lock). st is
 // what the open file is.
-int OpenRegularFile(const std::string& path, struct stat& st) {
+// -1, with errno set, when the open fails.
+int OpenRegularFileOrFail(const std::string& path, struct stat& st) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) throw IoError(OpenErrorCode(errno, path), path);
+    if (fd < 0) return -1;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw IoError(IoError::AccessDenied, path,
@@ -68,11 +69,29 @@ int OpenRegularFile(const std::string& path, struct stat& st) {
     return fd;
 }
 
+int OpenRegularFile(const std::string& path, struct stat& st) {
+    const int fd = OpenRegularFileOrFail(path, st);
+    if (fd < 0) throw IoError(OpenErrorCode(errno, path), path);
+    return fd;
+}
+
 }  // namespace
 
 int OpenForReadingAsIs(const std::string& path) {
     struct stat st {};
     return OpenRegularFile(path, st);
+}
+
+int OpenForReadingFound(std::string_view path, std::string& opened) {
+    opened = ToNativeSeparators(path);
+    struct stat st {};
+    const int fd = OpenRegularFileOrFail(opened, st);
+    if (fd >= 0) return fd;
+    // Only a missing name may be there in another letter case; any other
+    // failure is the file's own.
+    if (errno != ENOENT && errno != ENOTDIR) throw IoError(OpenErrorCode(errno, opened), opened);
+    opened = ForReading(path);
+    return OpenRegularFile(opened, st);
 }
 
 int OpenForReading(const std::string& path) {

@@ -32,6 +32,11 @@ int OpenForReading(const std::string& path);
 // it has no effect on a regular file's reads, and two calls to the system are
 // saved. A read that still answers EAGAIN calls ClearNonBlocking and reads on.
 int OpenForReadingAsIs(const std::string& path);
+// As OpenForReadingAsIs(ForReading(path)), with the name as given opened
+// first: only a name that is not there is looked for in another letter case,
+// so a file that is there costs no look before its open. opened gets the
+// name opened.
+int OpenForReadingFound(std::string_view path, std::string& opened);
 // True when the descriptor was non-blocking and is no longer.
 bool ClearNonBlocking(int fd);
 // The whole of the regular file at exactly path (no other letter case is

@@ -457,6 +457,28 @@ TEST(ReadBlock, FoldersAndMissingFoldersAreErrors) {
               platform::IoError::PathNotFound);
 }
 
+// The name as given is read when it is there, even beside the same name in
+// other letters; a name that is not there is found in another letter case,
+// its folders too.
+TEST(ReadBlock, TheNameAsGivenWinsAndAnotherCaseIsFound) {
+    TempDir dir;
+    quel::test::WriteBytes(dir.Sub("Table.dat"), std::vector<char>(8, 'a'));
+    quel::test::WriteBytes(dir.Sub("TABLE.DAT"), std::vector<char>(8, 'b'));
+    dir.MakeDir("Data");
+    quel::test::WriteBytes(dir.Sub("Data/One.dat"), std::vector<char>(8, 'c'));
+    struct Case {
+        const char* name;
+        char holds;
+    };
+    for (const Case& c : {Case{"Table.dat", 'a'}, Case{"TABLE.DAT", 'b'}, Case{"DATA/ONE.DAT", 'c'},
+                          Case{"data/one.dat", 'c'}}) {
+        SCOPED_TRACE(c.name);
+        char buf[8] = {};
+        EXPECT_EQ(platform::ReadBlock(dir.Sub(c.name), buf, sizeof buf, ShortRead::Fail), 8u);
+        EXPECT_EQ(std::string(buf, 8), std::string(8, c.holds));
+    }
+}
+
 // Anything but a plain file in a file's place is refused at once: a named pipe
 // would block the open (and every copy waiting on this one's lock), a device
 // could be read without end.
