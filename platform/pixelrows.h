@@ -1,9 +1,8 @@
-#pragma once
-
 // Copying a block of 32-bit pixels from one picture onto another, row by row:
 // whole, or leaving out the pixels of one colour (a see-through picture). A
 // screen draws hundreds of small squares, so the rows are copied at the
 // widest vectors the processor has, chosen once.
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
