@@ -77,11 +77,6 @@ int OpenRegularFile(const std::string& path, struct stat& st) {
 
 }  // namespace
 
-int OpenForReadingAsIs(const std::string& path) {
-    struct stat st {};
-    return OpenRegularFile(path, st);
-}
-
 int OpenForReadingFound(std::string_view path, std::string& opened) {
     opened = ToNativeSeparators(path);
     struct stat st {};
@@ -95,7 +90,8 @@ int OpenForReadingFound(std::string_view path, std::string& opened) {
 }
 
 int OpenForReading(const std::string& path) {
-    const int fd = OpenForReadingAsIs(path);
+    struct stat st {};
+    const int fd = OpenRegularFile(path, st);
     ClearNonBlocking(fd);
     return fd;
 }

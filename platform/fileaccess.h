@@ -28,14 +28,12 @@ std::string ForReading(std::string_view path);
 // Opens path for reading; throws IoError when it cannot be opened or is not a
 // regular file (a folder, a named pipe, a device).
 int OpenForReading(const std::string& path);
-// As OpenForReading, with the flag that keeps the open from blocking left on:
-// it has no effect on a regular file's reads, and two calls to the system are
-// saved. A read that still answers EAGAIN calls ClearNonBlocking and reads on.
-int OpenForReadingAsIs(const std::string& path);
-// As OpenForReadingAsIs(ForReading(path)), with the name as given opened
-// first: only a name that is not there is looked for in another letter case,
-// so a file that is there costs no look before its open. opened gets the
-// name opened.
+// As OpenForReading(ForReading(path)), with the name as given opened first:
+// only a name that is not there is looked for in another letter case, so a
+// file that is there costs no look before its open. opened gets the name
+// opened. The flag that keeps the open from blocking is left on: it has no
+// effect on a regular file's reads, and two calls to the system are saved; a
+// read that still answers EAGAIN calls ClearNonBlocking and reads on.
 int OpenForReadingFound(std::string_view path, std::string& opened);
 // True when the descriptor was non-blocking and is no longer.
 bool ClearNonBlocking(int fd);

@@ -145,13 +145,13 @@ __attribute__((target("avx512f"))) void CopyRowsKeyedAvx512(const PixelRows& blo
 #endif  // QUEL_PIXEL_VECTORS
 
 const PixelRowWay& Chosen() {
-    static const PixelRowWay chosen = PixelRowWaysForTests().front();
+    static const PixelRowWay chosen = PixelRowWays().front();
     return chosen;
 }
 
 }  // namespace
 
-std::vector<PixelRowWay> PixelRowWaysForTests() {
+std::vector<PixelRowWay> PixelRowWays() {
     std::vector<PixelRowWay> ways;
 #if QUEL_PIXEL_VECTORS
     __builtin_cpu_init();

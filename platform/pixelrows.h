@@ -35,6 +35,6 @@ struct PixelRowWay {
     void (*copy)(const PixelRows& block);
     void (*keyed)(const PixelRows& block, uint32_t key);
 };
-std::vector<PixelRowWay> PixelRowWaysForTests();
+std::vector<PixelRowWay> PixelRowWays();
 
 }  // namespace platform

@@ -72,7 +72,7 @@ struct Block {
 // Every width from one pixel to past two of the widest vectors, so that each
 // way's whole vectors, its last part and its short rows are all met.
 TEST(PixelRows, EveryWayCopiesEveryWidthAsThePlainLoop) {
-    const std::vector<PixelRowWay> ways = platform::PixelRowWaysForTests();
+    const std::vector<PixelRowWay> ways = platform::PixelRowWays();
     ASSERT_FALSE(ways.empty());
     EXPECT_EQ(std::string(ways.back().name), "plain");
     for (const PixelRowWay& way : ways) {
