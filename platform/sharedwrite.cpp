@@ -51,7 +51,11 @@ unsigned SharedFileBits(unsigned folder_mode) {
 }
 
 int OpenSharedFile(std::string_view path, SharedOpen how, std::string_view folder) {
-    const std::string target = ResolveForWrite(path);
+    // A new file's name was just made up in a folder already found: looking
+    // for it in other letter cases would only miss, and a miss reads every
+    // recently changed folder on the way again (the one it goes into always).
+    const std::string target =
+        how == SharedOpen::New ? ToNativeSeparators(path) : ResolveForWrite(path);
     const size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);

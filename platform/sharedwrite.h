@@ -14,17 +14,18 @@ enum class SharedOpen {
     Append,     // for appending; made when missing
     ReadWrite,  // for reading and writing (a lock file); made when missing
     Truncate,   // for writing anew; made when missing, else cut
-    New,        // a file that must not exist yet (a temporary file)
+    New,        // a file that must not exist yet (a temporary file), named as given
 };
 
-// Opens path (found whatever the case of its letters) and returns its
-// descriptor, in blocking mode, closed on exec. The file must lie in folder:
-// the real path of its own folder must be folder's real path or lie below it
-// (an empty folder means the file's own folder). Its last part is never
-// followed when it is a link, and the open never waits. A link, a named pipe,
-// a device, a folder or a name that leads out of folder throws IoError
-// (AccessDenied) whose text names the file and says nothing was written; any
-// other failure throws IoError with its classic code.
+// Opens path (found whatever the case of its letters, except a New one, whose
+// name is taken as given) and returns its descriptor, in blocking mode, closed
+// on exec. The file must lie in folder: the real path of its own folder must
+// be folder's real path or lie below it (an empty folder means the file's own
+// folder). Its last part is never followed when it is a link, and the open
+// never waits. A link, a named pipe, a device, a folder or a name that leads
+// out of folder throws IoError (AccessDenied) whose text names the file and
+// says nothing was written; any other failure throws IoError with its classic
+// code.
 //
 // A file made here gets the write permissions of its folder, for the group and
 // for others, as an explicit mode whatever the umask, so every account that

@@ -121,4 +121,25 @@ TEST(SharedWrite, OnlyAPlainFileInsideTheFolderIsWritten) {
     alarm(0);
 }
 
+// A temporary file is made under the very name it is given: a name that
+// differs only in letter case is another file, left as it is.
+TEST(SharedWrite, ANewFileIsMadeUnderItsOwnName) {
+    TempDir game;
+    game.MakeDir("DATA");
+    quel::test::WriteText(game.Sub("DATA/CRUNCH.DAT.1A2B.TMP"), "other");
+    const int fd = platform::OpenSharedFile(game.Sub("DATA/crunch.dat.1a2b.tmp"),
+                                            platform::SharedOpen::New, game.path());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "mine", 4), 4);
+    ::close(fd);
+    EXPECT_EQ(quel::test::ReadBytes(game.Sub("DATA/crunch.dat.1a2b.tmp")),
+              std::vector<char>({'m', 'i', 'n', 'e'}));
+    EXPECT_EQ(quel::test::ReadBytes(game.Sub("DATA/CRUNCH.DAT.1A2B.TMP")),
+              std::vector<char>({'o', 't', 'h', 'e', 'r'}));
+    // It must not be there yet, in this letter case.
+    EXPECT_THROW(platform::OpenSharedFile(game.Sub("DATA/crunch.dat.1a2b.tmp"),
+                                          platform::SharedOpen::New, game.path()),
+                 platform::IoError);
+}
+
 }  // namespace
