@@ -23,8 +23,6 @@ namespace platform {
 
 namespace {
 
-constexpr QRgb kRgbMask = 0x00FFFFFF;
-
 std::string LowerAscii(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

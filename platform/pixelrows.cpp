@@ -15,8 +15,6 @@ namespace platform {
 
 namespace {
 
-constexpr uint32_t kRgbMask = 0x00FFFFFF;
-
 template <class Pixel>
 Pixel* RowAt(Pixel* first, ptrdiff_t stride, int row) {
     using Byte = std::conditional_t<std::is_const_v<Pixel>, const char, char>;
@@ -34,13 +32,15 @@ void CopyRowsPlain(const PixelRows& block) {
 }
 
 void CopyRowsKeyedPlain(const PixelRows& block, uint32_t key) {
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(kRgbMask));
+    const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+#endif
     for (int r = 0; r < block.rows; ++r) {
         const uint32_t* from = RowAt(block.from, block.fromstride, r);
         uint32_t* to = RowAt(block.to, block.tostride, r);
         int i = 0;
 #if defined(__SSE2__)
-        const __m128i mask = _mm_set1_epi32(static_cast<int>(kRgbMask));
-        const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
         for (; i + 4 <= block.count; i += 4) {
             const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
             const __m128i canvas = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));

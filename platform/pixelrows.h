@@ -10,6 +10,10 @@
 
 namespace platform {
 
+// The colour bits of a pixel; the high 8 bits are left out when a pixel is
+// compared with a see-through picture's key colour.
+constexpr uint32_t kRgbMask = 0x00FFFFFF;
+
 // A block of rows × count pixels; a row's first pixel lies stride bytes after
 // the row above's.
 struct PixelRows {
