@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace platform::decoders {
@@ -164,7 +165,18 @@ std::optional<QImage> DecodeTrueColour(const QByteArray& b, QSize shown, QRgb* c
     for (int64_t y = 0; y < height; ++y) {
         const uchar* from = pixels + (bottomup ? rows - 1 - y : y) * stride;
         auto* to = reinterpret_cast<QRgb*>(bits + y * line);
-        for (int64_t x = 0; x < width; ++x, from += 3) to[x] = qRgb(from[2], from[1], from[0]);
+        // A pixel's blue, green and red bytes, read with the next pixel's
+        // blue as one little-endian word, are the colour with its top byte
+        // to set; the row's last pixel is read byte by byte, as nothing of
+        // the row follows it.
+        const int64_t last = width - 1;
+        for (int64_t x = 0; x < last; ++x) {
+            uint32_t word;
+            std::memcpy(&word, from + 3 * x, sizeof word);
+            to[x] = word | 0xFF000000u;
+        }
+        const uchar* end = from + 3 * last;
+        to[last] = qRgb(end[2], end[1], end[0]);
     }
     image.setDotsPerMeterX(static_cast<int32_t>(Le(b, 38, 4)));
     image.setDotsPerMeterY(static_cast<int32_t>(Le(b, 42, 4)));

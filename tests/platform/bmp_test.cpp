@@ -79,6 +79,16 @@ TEST_P(TrueColourBitmap, DecodesAsQtsReaderDoes) {
     }
     ASSERT_FALSE(got.isNull());
     EXPECT_EQ(got.convertToFormat(QImage::Format_RGB32), want);
+    // Stored pixels of a 32-bit RGB picture have their top byte set, as Qt
+    // requires of the format; comparing images does not look at that byte.
+    if (got.format() == QImage::Format_RGB32) {
+        for (int y = 0; y < got.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(got.constScanLine(y));
+            for (int x = 0; x < got.width(); ++x) {
+                ASSERT_EQ(row[x] >> 24, 0xFFu) << "pixel " << x << "," << y;
+            }
+        }
+    }
     EXPECT_EQ(got.dotsPerMeterX(), want.dotsPerMeterX());
     EXPECT_EQ(got.dotsPerMeterY(), want.dotsPerMeterY());
 }
