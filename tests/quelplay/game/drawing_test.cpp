@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <tuple>
 #include <vector>
 
 #include "platform/application.h"
@@ -61,6 +62,8 @@ protected:
         SetObject(kBrokenTree, "broken tree", {.transparent = true}, "broken.bmp");
         SetObject(kNoPicture, "ghost", {}, "nothing.bmp");
         FillMap(kGrass);
+        // The screens' load times count from the first screen of each test.
+        loadcount = lastloadtime = averageloadtime = totalloadtime = 0;
         gamefrm = new Tgamefrm;
         gamefrm->playerimg->LoadFromFile(folder.Sub("player.bmp"));
     }
@@ -99,6 +102,74 @@ TEST_F(DrawingTest, LargeObjectCoversItsBlockAndMarksFifteenSquares) {
     EXPECT_EQ(marked, 15);
     // A covered square is not enterable: the house is not passable.
     EXPECT_FALSE(CanEnter(7, 5));
+}
+
+// A screen is drawn in one pass, which leaves out a large object's strokes
+// where they repeat the ones it just made; drawn square by square, each in a
+// pass of its own, nothing is left out. Both give the same pixels and the
+// same picture requests, whatever lies around the block.
+TEST_F(DrawingTest, OneScreenGivesThePixelsOfItsSquaresDrawnOneByOne) {
+    // A house with see-through windows, and a wide picture that reaches into
+    // the squares to its right and below.
+    QImage house(120, 120, QImage::Format_RGB32);
+    house.fill(kBrown);
+    for (int i = 20; i < 100; i += 30)
+        for (int j = 10; j < 40; ++j) house.setPixelColor(i + j % 7, j + i / 2, kKey);
+    house.setPixelColor(0, 119, kKey);
+    quel::test::SaveBitmap(house, folder.Sub("window.bmp"));
+    WritePicture(folder.Sub("wide.bmp"), 90, 90, kGrey);
+    enum { kSeeThroughHouse = 20, kWide, kGrassTree };
+    SetObject(kSeeThroughHouse, "cottage", {.largetile = true, .transparent = true}, "window.bmp");
+    SetObject(kWide, "wide rock", {}, "wide.bmp");
+    // The ground's own picture, drawn see-through: its image is then marked
+    // see-through for the ground strokes that follow.
+    SetObject(kGrassTree, "grass tree", {.transparent = true}, "grass.bmp");
+
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<int, int, int>> objects;  // x, y, object
+    };
+    const Case cases[] = {
+        {"an opaque house", {{5, 3, kHouse}}},
+        {"a see-through house", {{5, 3, kSeeThroughHouse}}},
+        {"two houses sharing columns", {{5, 3, kSeeThroughHouse}, {6, 9, kHouse}}},
+        {"two houses alike sharing columns", {{5, 3, kSeeThroughHouse}, {6, 9, kSeeThroughHouse}}},
+        {"two houses, one block over the other", {{5, 3, kHouse}, {7, 5, kSeeThroughHouse}}},
+        {"a wide picture over the block between its squares",
+         {{5, 3, kSeeThroughHouse}, {6, 1, kWide}}},
+        {"a wide picture over the block before it", {{5, 3, kSeeThroughHouse}, {4, 2, kWide}}},
+        {"the ground turned see-through between its squares",
+         {{5, 3, kSeeThroughHouse}, {6, 1, kGrassTree}}},
+        {"the ground see-through for the house, then not",
+         {{5, 3, kSeeThroughHouse}, {5, 2, kGrassTree}}},
+        {"a house at the grid's corner", {{19, 15, kSeeThroughHouse}}},
+        {"a house whose squares refer on", {{5, 3, kHouse}, {9, 9, kRock}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillMap(kGrass);
+        for (auto [x, y, object] : c.objects) mapdata.tiles[x][y].tileobject = object;
+        if (std::string(c.name) == "a house whose squares refer on") {
+            // A covered square referring elsewhere first, then to the house.
+            mapdata.tiles[6][4].data = "! to the rock";
+            mapdata.tiles[6][4].x = 9;
+            mapdata.tiles[6][4].y = 9;
+        }
+        const formats::TMapRecord before = mapdata;
+        auto draw = [&](const std::function<void()>& how) {
+            mapdata = before;
+            cacheslots = {};
+            gamefrm->renderimg->Canvas().fill(Qt::black);
+            how();
+            std::vector<int> hits;
+            for (int i = 1; i <= 16; ++i) hits.push_back(cacheslots[i].hits);
+            return std::pair{gamefrm->renderimg->Canvas().copy(), hits};
+        };
+        const auto [screen, screenhits] = draw([] { RenderScreen(); });
+        const auto [squares, squarehits] = draw([] { DrawAll(); });
+        EXPECT_TRUE(screen == squares);
+        EXPECT_EQ(screenhits, squarehits);
+    }
 }
 
 TEST_F(DrawingTest, LargeObjectAtTheEdgeIsClippedToTheGrid) {
