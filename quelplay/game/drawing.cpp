@@ -1,12 +1,7 @@
 #include "quelplay/game/drawing.h"
 
 #include <QElapsedTimer>
-#include <QRect>
 #include <algorithm>
-#include <array>
-#include <optional>
-#include <utility>
-#include <vector>
 
 #include "formats/gamefolder.h"
 #include "platform/dialogs.h"
@@ -14,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/picture.h"
 #include "platform/text.h"
+#include "quelplay/game/drawingpass.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/game/mapentry.h"
 #include "quelplay/game/squares.h"
@@ -29,147 +25,6 @@ int32_t averageloadtime = 0;
 int32_t totalloadtime = 0;
 
 namespace {
-
-// One pass of drawing (a whole screen, or one square outside a screen): each
-// object's picture name is resolved inside the game folder once and each
-// picture file looked for on disk once, and the answers serve every square
-// showing it, so the pass sees the folder as it stood at one moment.
-// The squares are drawn into the play area's own image; the control is
-// painted from it once, when the pass ends, rather than once a square.
-class DrawingPass {
-public:
-    explicit DrawingPass(std::string folder) : pictures_(std::move(folder)) {}
-    ~DrawingPass() {
-        if (drawn_) GameWindow()->renderimg->Changed();
-    }
-    DrawingPass(const DrawingPass&) = delete;
-    DrawingPass& operator=(const DrawingPass&) = delete;
-
-    // The picture path of object number; empty when its name leads outside
-    // the game folder (no picture at all).
-    const std::string& PicturePath(int32_t number) {
-        const formats::ObjectPictures::Found& found = Find(number);
-        return found.path ? *found.path : nopath_;
-    }
-
-    // Whether the picture file of object number is there.
-    bool PictureFileExists(int32_t number) { return Find(number).file; }
-
-    void Drawn() { drawn_ = true; }
-
-    // Draws image's picture, as it is now, on square (x, y) of the play area.
-    void Draw(int32_t x, int32_t y, const platform::ImageControl* image, bool transparent) {
-        const platform::Picture& picture = image->picture();
-        if (!large_) {
-            PaintOn(x, y, picture, transparent);
-            if (last_valid_ && AreaOf(x, y, picture).intersects(last_area_)) last_valid_ = false;
-            return;
-        }
-        strokes_.push_back(Stroke{picture, x, y, transparent});
-        if (repeating_) {
-            const size_t at = strokes_.size() - 1;
-            if (at < last_.size() && last_[at] == strokes_[at]) return;  // left out for now
-            // A different stroke: the ones left out before it are painted.
-            repeating_ = false;
-            for (size_t i = 0; i < at; ++i) Paint(strokes_[i]);
-        }
-        Paint(strokes_.back());
-    }
-
-    // A large object is drawn again for each square of its block, as each is
-    // drawn. With nothing drawn over its block since, drawing it again with
-    // the same strokes gives the pixels it left: a stroke only puts its own
-    // pixels (or, see-through, leaves the ones under it), so the last stroke
-    // to reach a pixel decides it either way. Between BeginLarge and EndLarge
-    // the strokes are compared with the last large object's and painted only
-    // once they differ; the pictures are still taken from the cache at each.
-    void BeginLarge() {
-        EndLarge();
-        large_ = true;
-        strokes_.clear();
-        repeating_ = last_valid_;
-    }
-    void EndLarge() {
-        if (!large_) return;
-        // Fewer strokes than the last time: those left out are painted.
-        if (strokes_.size() != last_.size()) PaintLeftOut();
-        large_ = false;
-        repeating_ = false;
-        last_.swap(strokes_);
-        last_area_ = QRect();
-        for (const Stroke& s : last_) last_area_ |= AreaOf(s.x, s.y, s.picture);
-        last_valid_ = true;
-    }
-    // Ends a large object that was not drawn whole: what was left out of it
-    // is painted, and it is not compared with.
-    void AbandonLarge() {
-        if (!large_) return;
-        PaintLeftOut();
-        large_ = false;
-        last_valid_ = false;
-    }
-
-private:
-    // A picture drawn on a square. It keeps the picture as drawn: a cache slot
-    // may take another picture before a stroke left out is painted after all.
-    struct Stroke {
-        platform::Picture picture;
-        int32_t x;
-        int32_t y;
-        bool transparent;
-        // The same pixels, see-through colour and place.
-        bool operator==(const Stroke& other) const {
-            return picture.Image().cacheKey() == other.picture.Image().cacheKey() &&
-                   picture.TransparentColor() == other.picture.TransparentColor() && x == other.x &&
-                   y == other.y && transparent == other.transparent;
-        }
-    };
-
-    static QRect AreaOf(int32_t x, int32_t y, const platform::Picture& picture) {
-        return QRect((x - 1) * kSquareSize, (y - 1) * kSquareSize, picture.Width(),
-                     picture.Height());
-    }
-
-    static void PaintOn(int32_t x, int32_t y, const platform::Picture& picture, bool transparent) {
-        platform::DrawPicture(GameWindow()->renderimg->Canvas(), (x - 1) * kSquareSize,
-                              (y - 1) * kSquareSize, picture, transparent);
-    }
-    static void Paint(const Stroke& stroke) {
-        PaintOn(stroke.x, stroke.y, stroke.picture, stroke.transparent);
-    }
-
-    // While repeating, every stroke so far was left out: painted after all.
-    void PaintLeftOut() {
-        if (!repeating_) return;
-        repeating_ = false;
-        for (const Stroke& stroke : strokes_) Paint(stroke);
-    }
-
-    // Every square asks for its object's picture and most for the ground's
-    // too: the answer is kept by number, so no name is looked up twice.
-    const formats::ObjectPictures::Found& Find(int32_t number) {
-        const bool numbered = number >= 0 && number < static_cast<int32_t>(bynumber_.size());
-        if (numbered && bynumber_[number]) return *bynumber_[number];
-        const formats::ObjectPictures::Found& found =
-            pictures_.Find(ObjectNumbered(number).picturefile.View());
-        if (numbered) bynumber_[number] = &found;
-        return found;
-    }
-
-    formats::ObjectPictures pictures_;
-    // Into pictures_, whose answers stay where they are while it lives.
-    std::array<const formats::ObjectPictures::Found*, formats::kWorldObjects + 1> bynumber_{};
-    const std::string nopath_;
-    bool drawn_ = false;
-    // The large object being drawn, and the strokes of the last one drawn
-    // whole; last_valid_ while nothing was drawn over last_area_ since.
-    bool large_ = false;
-    bool repeating_ = false;
-    std::vector<Stroke> strokes_;
-    std::vector<Stroke> last_;
-    QRect last_area_;
-    bool last_valid_ = false;
-};
 
 void SetCaptionIfChanged(platform::Label* label, const std::string& caption) {
     // An unchanged caption would only size the label again.
