@@ -92,7 +92,9 @@ wait_for() {
 }
 
 # The server takes the first free display number and reports it; the cookie
-# file lets only this run's clients in.
+# file lets only this run's clients in. It keeps running as it is when its
+# last client leaves: by default it would start over then, and the game,
+# connecting just after the check below has left, could find no server.
 start_x_server() {
     local cookie
     cookie=$(mcookie)
@@ -100,7 +102,7 @@ start_x_server() {
     xauth -q -f "$work/server.auth" add :0 . "$cookie"
     export XAUTHORITY="$work/client.auth"
     : >"$XAUTHORITY"
-    Xvfb -displayfd 3 -auth "$work/server.auth" -screen 0 1024x768x24 -nolisten tcp \
+    Xvfb -displayfd 3 -auth "$work/server.auth" -screen 0 1024x768x24 -nolisten tcp -noreset \
         3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     wait_for "display number from Xvfb" display_known
