@@ -50,7 +50,6 @@ void DrawingPass::Draw(int32_t x, int32_t y, const platform::ImageControl* image
 }
 
 void DrawingPass::BeginLarge() {
-    EndLarge();
     large_ = true;
     strokes_.clear();
     repeating_ = last_valid_;

@@ -43,6 +43,8 @@ public:
     // to reach a pixel decides it either way. Between BeginLarge and EndLarge
     // the strokes are compared with the last large object's and painted only
     // once they differ; the pictures are still taken from the cache at each.
+    // A square's drawing ends its large object, by one end or the other,
+    // before the next square begins another.
     void BeginLarge();
     void EndLarge();
     // Ends a large object that was not drawn whole: what was left out of it

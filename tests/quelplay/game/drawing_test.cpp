@@ -128,6 +128,8 @@ TEST_F(DrawingTest, OneScreenGivesThePixelsOfItsSquaresDrawnOneByOne) {
     struct Case {
         const char* name;
         std::vector<std::tuple<int, int, int>> objects;  // x, y, object
+        // x, y, and the square it refers to, drawn before what it covers
+        std::vector<std::tuple<int, int, int, int>> referrals = {};
     };
     const Case cases[] = {
         {"an opaque house", {{5, 3, kHouse}}},
@@ -143,17 +145,18 @@ TEST_F(DrawingTest, OneScreenGivesThePixelsOfItsSquaresDrawnOneByOne) {
         {"the ground see-through for the house, then not",
          {{5, 3, kSeeThroughHouse}, {5, 2, kGrassTree}}},
         {"a house at the grid's corner", {{19, 15, kSeeThroughHouse}}},
-        {"a house whose squares refer on", {{5, 3, kHouse}, {9, 9, kRock}}},
+        {"a house whose squares refer on", {{5, 3, kHouse}, {9, 9, kRock}}, {{6, 4, 9, 9}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FillMap(kGrass);
         for (auto [x, y, object] : c.objects) mapdata.tiles[x][y].tileobject = object;
-        if (std::string(c.name) == "a house whose squares refer on") {
-            // A covered square referring elsewhere first, then to the house.
-            mapdata.tiles[6][4].data = "! to the rock";
-            mapdata.tiles[6][4].x = 9;
-            mapdata.tiles[6][4].y = 9;
+        for (auto [x, y, tox, toy] : c.referrals) {
+            // A square of the block referring elsewhere until the house
+            // marks it as its own.
+            mapdata.tiles[x][y].data = "! elsewhere";
+            mapdata.tiles[x][y].x = tox;
+            mapdata.tiles[x][y].y = toy;
         }
         const formats::TMapRecord before = mapdata;
         auto draw = [&](const std::function<void()>& how) {
