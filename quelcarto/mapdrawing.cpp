@@ -1,6 +1,8 @@
 #include "quelcarto/mapdrawing.h"
 
+#include <QImage>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -59,6 +61,16 @@ std::optional<std::string> ResolvedPicture(int32_t number) {
     return formats::StoredNameInside(programfolder, name);
 }
 
+// The part of the window's canvas the map takes. A picture may spread over
+// the squares to its right and below, but never past the map's last column
+// or row onto the controls and the rest of the window: drawing into this
+// view of the canvas's own pixels clips it there.
+QImage MapArea() {
+    QImage& canvas = Form1->Canvas();
+    return QImage(canvas.bits(), std::min(canvas.width(), kMapWidth),
+                  std::min(canvas.height(), kMapHeight), canvas.bytesPerLine(), canvas.format());
+}
+
 }  // namespace
 
 std::string PicturePath(int32_t number) {
@@ -93,7 +105,8 @@ void DrawTile(int32_t x, int32_t y) {
         NoteBadPicture(*path, error.what());
         return;
     }
-    platform::DrawPicture(Form1->Canvas(), (x - 1) * kSquareSize, (y - 1) * kSquareSize,
+    QImage area = MapArea();
+    platform::DrawPicture(area, (x - 1) * kSquareSize, (y - 1) * kSquareSize,
                           Form1->Image1->picture(), false);
     Form1->ShowDrawing();
 }
@@ -113,8 +126,9 @@ void DrawMap() {
 void DrawCursor() {
     DrawTile(lastcursorx, lastcursory);
     if (InMap(cursorx, cursory)) {
-        platform::DrawPicture(Form1->Canvas(), (cursorx - 1) * kSquareSize,
-                              (cursory - 1) * kSquareSize, Form1->crosshair->picture(), true);
+        QImage area = MapArea();
+        platform::DrawPicture(area, (cursorx - 1) * kSquareSize, (cursory - 1) * kSquareSize,
+                              Form1->crosshair->picture(), true);
         Form1->ShowDrawing();
     }
     lastcursorx = cursorx;

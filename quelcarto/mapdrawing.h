@@ -10,7 +10,8 @@
 namespace quelcarto {
 
 // Paints one square; nothing outside the map, for a square covered by a large
-// object, or where the object's picture file is missing.
+// object, or where the object's picture file is missing. A picture larger than
+// a square spreads right and down, cut at the map's edge.
 void DrawTile(int32_t x, int32_t y);
 // Paints every square and shows the map name.
 void DrawMap();
