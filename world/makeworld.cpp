@@ -1,9 +1,10 @@
 // Writes the sample world into a game folder: the world object file
 // "Quelplay.wof", every map of Maps() as "<name>.QVX", the monster database
 // "mondb.dat", the script files of Scripts() in SCRIPTS, and the folders DATA,
-// SCRIPTS and MUSIC.
+// SCRIPTS and MUSIC. Every file is written anew, so the build points it at the
+// sample folder, from which a game folder gets only the files it lacks.
 //
-// Usage: makeworld <game-folder>
+// Usage: makeworld <folder>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
