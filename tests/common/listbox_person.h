@@ -24,12 +24,13 @@ inline constexpr Qt::FocusReason kFocusWithoutAClick[] = {
     Qt::MenuBarFocusReason,
 };
 
-// The list's window shown and activated with the focus put on the list, then
-// the focus taken away and given back for every reason in turn.
+// The list's window shown and activated (unless it takes no focus) with the
+// focus put on the list, then the focus taken away and given back for every
+// reason in turn.
 inline void GiveListTheFocus(platform::ListBox& list) {
     QWidget* window = list.window();
     window->show();
-    window->activateWindow();
+    if (!window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) window->activateWindow();
     list.setFocus(Qt::ActiveWindowFocusReason);
     QApplication::processEvents();
     for (Qt::FocusReason reason : kFocusWithoutAClick) {
