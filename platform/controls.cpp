@@ -800,6 +800,21 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     }
 }
 
+void ListBox::focusInEvent(QFocusEvent* event) {
+    // Qt makes the first row current when a list with none takes the focus
+    // (a window manager activating the window, a Tab); nobody chose it, so
+    // the list stays without a choice and no click runs. An arrow key then
+    // chooses the first row.
+    const bool none = currentRow() < 0;
+    setting_ = true;
+    QListWidget::focusInEvent(event);
+    if (none && currentRow() >= 0) {
+        setCurrentRow(-1);
+        clearSelection();
+    }
+    setting_ = false;
+}
+
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     QListWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && OnDblClick) Guarded(OnDblClick);

@@ -307,7 +307,8 @@ public:
     void SetColumns(int columns);
     void SetBorder(bool on) { setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame); }
     // A click on an item (also on the one already chosen) or a change of the
-    // chosen item by keys.
+    // chosen item by keys; never the list taking the focus, which chooses
+    // nothing.
     Event OnClick;
     // A double-click anywhere in the list; its first click has raised OnClick.
     Event OnDblClick;
@@ -318,6 +319,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void ApplyItemSize(QListWidgetItem* item) const;

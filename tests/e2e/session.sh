@@ -147,10 +147,11 @@ copy_game() {
 start_session() {
     start_x_server
     start_window_manager
-    start_game
+    start_game quelplay
 }
 
-# The game in its copied folder, silent, with its output in the work folder.
+# start_game [PROGRAM]: the game, or the editor named, in its copied folder,
+# silent, with its output in the work folder.
 start_game() {
     export QT_QPA_PLATFORM=xcb
     mkdir -m 700 "$work/runtime"
@@ -158,7 +159,7 @@ start_game() {
     export QUEL_AUDIO_DRIVER=none
     # A sanitizer build reports errors, not the leaks of Qt's global state.
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-    (cd "$work/game" && exec ./quelplay) >"$work/quelplay.log" 2>&1 &
+    (cd "$work/game" && exec "./${1:-quelplay}") >"$work/quelplay.log" 2>&1 &
     game_pid=$!
 }
 

@@ -20,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
+#include "tests/common/listbox_person.h"
 
 namespace {
 
@@ -562,6 +563,74 @@ TEST(ListBox, EveryClickOnAnItemAndDoubleClicksReachTheirHandlers) {
     Click(area, QPoint(b.x(), list.visualItemRect(list.item(2)).center().y()));
     Click(area, QPoint(5, 60));  // below the items: no item, no click
     EXPECT_EQ(seen, (std::vector<std::string>{"click 1", "click 1", "double 1", "click 2"}));
+}
+
+// Qt makes the first row current when a list without one takes the focus; a
+// window manager gives it at start, so a list would choose by itself.
+struct FocusCase {
+    const char* name;
+    Qt::FocusReason reason;
+};
+void PrintTo(const FocusCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ListBoxFocus : public testing::TestWithParam<FocusCase> {};
+
+TEST_P(ListBoxFocus, TakingTheFocusChoosesNothingAndKeepsTheProgramsChoice) {
+    TestForm form;
+    platform::ListBox list(&form, 0, 0, 121, 65);
+    list.SetItems({"a", "b", "c"});
+    int clicks = 0;
+    list.OnClick = [&] { ++clicks; };
+    form.show();
+    QFocusEvent in(QEvent::FocusIn, GetParam().reason);
+    QFocusEvent out(QEvent::FocusOut, GetParam().reason);
+    QApplication::sendEvent(&list, &in);
+    EXPECT_EQ(list.ItemIndex(), -1);
+    EXPECT_TRUE(list.selectedItems().isEmpty());
+    EXPECT_EQ(clicks, 0);
+
+    list.SetItemIndex(2);
+    QApplication::sendEvent(&list, &out);
+    QApplication::sendEvent(&list, &in);
+    EXPECT_EQ(list.ItemIndex(), 2);
+    EXPECT_EQ(clicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, ListBoxFocus,
+                         testing::Values(FocusCase{"WindowActivated", Qt::ActiveWindowFocusReason},
+                                         FocusCase{"Tab", Qt::TabFocusReason},
+                                         FocusCase{"ShiftTab", Qt::BacktabFocusReason},
+                                         FocusCase{"Shortcut", Qt::ShortcutFocusReason},
+                                         FocusCase{"PopupClosed", Qt::PopupFocusReason},
+                                         FocusCase{"Program", Qt::OtherFocusReason}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ListBox, AFocusedListIsChosenFromOnlyByAPerson) {
+    TestForm form;
+    platform::ListBox list(&form, 0, 0, 121, 65);
+    list.SetItems({"a", "b", "c"});
+    const auto clicks = quel::test::CountClicks(list);
+    quel::test::GiveListTheFocus(list);
+    EXPECT_EQ(list.ItemIndex(), -1);
+    // Filled again while it has the focus: still nothing chosen.
+    list.SetItems({"d", "e", "f"});
+    list.Add("g");
+    EXPECT_EQ(list.ItemIndex(), -1);
+    EXPECT_EQ(*clicks, 0);
+
+    // The first arrow key chooses the first row, as on the original platform.
+    quel::test::PressListKey(list, Qt::Key_Down);
+    EXPECT_EQ(list.ItemIndex(), 0);
+    EXPECT_EQ(*clicks, 1);
+    quel::test::ClickListRow(list, 2);
+    EXPECT_EQ(list.ItemIndex(), 2);
+    EXPECT_EQ(*clicks, 2);
+    // The focus leaving and coming back keeps the person's choice.
+    quel::test::GiveListTheFocus(list);
+    EXPECT_EQ(list.ItemIndex(), 2);
+    EXPECT_EQ(*clicks, 2);
 }
 
 TEST(PopupMenu, ARightClickShowsItAndAChoiceRunsItsItemGuarded) {

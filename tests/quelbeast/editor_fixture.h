@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "common/listbox_person.h"
 #include "common/test_support.h"
 #include "formats/worldfiles.h"
 #include "platform/application.h"
@@ -74,19 +75,7 @@ public:
     }
 
     // A click on the list entry at row, as a person makes it with the mouse.
-    void ClickRow(int row) {
-        QListWidgetItem* item = w->namelist->item(row);
-        ASSERT_NE(item, nullptr) << "no entry at row " << row;
-        w->namelist->scrollToItem(item);
-        const QPoint at = w->namelist->visualItemRect(item).center();
-        QWidget* area = w->namelist->viewport();
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, QPointF(at), area->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(area, &event);
-        }
-    }
+    void ClickRow(int row) { quel::test::ClickListRow(*w->namelist, row); }
     void ClickName(const std::string& name) {
         const std::vector<std::string> items = w->namelist->Items();
         for (size_t i = 0; i < items.size(); ++i) {
