@@ -136,6 +136,10 @@ TEST_P(NeverHits, ABoundOfZeroOrBelowDrawsZero) {
     }
 }
 
+void PrintTo(const NoHitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Bounds, NeverHits,
                          ::testing::Values(NoHitCase{"PlayerStrengthZero", 0, 3, 0},
                                            NoHitCase{"MonsterStrZero", 5, 0, 0},
