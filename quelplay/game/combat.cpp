@@ -75,8 +75,12 @@ void Attack(int32_t dx, int32_t dy) {
     const std::string monstername = m.monstername.Get();
     using platform::IntToStr;
 
+    // The attack is drawn before the defence; each draw is a statement of its
+    // own, so the order holds whatever the compiler does with an expression.
     // A negative bound draws 0, like a bound of 0.
-    const int32_t blow = platform::Random(p.strength) - platform::Random(m.defence);
+    const int32_t attack = platform::Random(p.strength);
+    const int32_t defence = platform::Random(m.defence);
+    const int32_t blow = attack - defence;
     if (blow > 0) {
         ShowMessageLine(ColourOf(15),
                         "You attacked the " + monstername + " for " + IntToStr(blow) + " damage.");
@@ -89,8 +93,11 @@ void Attack(int32_t dx, int32_t dy) {
         return;
     }
 
-    // Both draws are whole numbers from 0 up, so the difference stays in range.
-    const int32_t back = platform::Random(m.str) - platform::Random(p.defence);
+    // The same order for the strike back. Both draws are whole numbers from 0
+    // up, so the difference stays in range.
+    const int32_t strike = platform::Random(m.str);
+    const int32_t guard = platform::Random(p.defence);
+    const int32_t back = strike - guard;
     if (back > 0) {
         ShowMessageLine(ColourOf(15),
                         "The " + monstername + " attacked you for " + IntToStr(back) + " damage.");

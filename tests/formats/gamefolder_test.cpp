@@ -37,6 +37,10 @@ TEST_P(StoredNames, ResolveInsideOrNotAtAll) {
     }
 }
 
+void PrintTo(const StoredNameCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Names, StoredNames,
     ::testing::Values(StoredNameCase{"leading_backslash", "\\tiles\\wall.bmp", "tiles/wall.bmp"},

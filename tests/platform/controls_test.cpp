@@ -946,6 +946,10 @@ TEST_P(FontLine, FitsTheOriginalsLineAndIsAsLargeAsFits) {
     }
 }
 
+void PrintTo(const FontLineCase& c, std::ostream* os) {
+    *os << c.name << ' ' << c.pixels;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Originals, FontLine,
     ::testing::Values(FontLineCase{"Terminal", 13, true, 12, 13},         // the 8 x 12 cell

@@ -76,6 +76,10 @@ TEST_P(FailingSaves, FailExactlyWhereThePlanSaysAndKeepTheOldFile) {
 constexpr int kDiskFull = platform::IoError::DiskFull;
 constexpr int kEio = platform::IoError::SystemError + EIO;
 
+void PrintTo(const SavesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Plans, FailingSaves,
     ::testing::Values(SavesCase{"NothingArmed", {}, {0, 0, 0, 0}},
@@ -137,6 +141,10 @@ TEST_P(WholeAppend, LeavesTheFileWholeOrAsItWas) {
     } else {
         EXPECT_FALSE(platform::FileExists(file));
     }
+}
+
+void PrintTo(const AppendCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,6 +212,10 @@ TEST_P(StoppedSave, DiesAtItsStepAndTheFileIsOldOrNew) {
         quel::test::StartChild("stopped-saver", {file, std::to_string(c.stop_at), c.stop_name});
     EXPECT_EQ(quel::test::WaitChild(pid), c.killed ? 128 + SIGKILL : 0);
     EXPECT_EQ(Text(file), c.after);
+}
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StoppedSave,

@@ -179,6 +179,10 @@ TEST_P(UntouchedPagesTest, SeesWrites) {
     EXPECT_EQ(GetParam().untouched(memory.data(), 4), (std::vector<bool>{true, true, false, true}));
 }
 
+void PrintTo(const PageSource& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sources, UntouchedPagesTest,
     ::testing::Values(PageSource{"Chosen", platform::UntouchedPages},

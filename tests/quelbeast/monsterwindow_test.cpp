@@ -603,6 +603,10 @@ TEST_P(PlantedDatabase, IsRefusedAtStartAndNeverWritten) {
     EXPECT_EQ(FileSize(away.Sub("new.dat")), -1);
 }
 
+void PrintTo(const PlantedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Editor, PlantedDatabase,
     testing::Values(

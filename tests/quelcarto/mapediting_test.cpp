@@ -39,6 +39,10 @@ TEST_P(CursorKeys, MoveAndWrap) {
     EXPECT_EQ(Form1->Edit8->Text(), std::to_string(c.toy));
 }
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CursorKeys,
     ::testing::Values(
@@ -119,6 +123,10 @@ TEST_P(LargeObjects, CoverAFourByFourBlockInsideTheMap) {
         std::memcmp(&mapdata.objectfile, &before.objectfile, sizeof mapdata - sizeof mapdata.tiles),
         0);
     EXPECT_EQ(PixelOf(c.lastx, c.lasty), quel::test::kHouse);
+}
+
+void PrintTo(const LargeCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LargeObjects,
@@ -292,6 +300,10 @@ TEST_P(SquareFields, StoreIntoTheCursorSquareAndTurnKeysBackOn) {
 }
 
 const std::string kLong(60, 'd');
+
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SquareFields,

@@ -267,6 +267,10 @@ TEST_P(ObjectList, EndsAtTheFirstUntitledObject) {
     }
 }
 
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ObjectList,
     ::testing::Values(ListCase{"First", 1, "Untitled World Object", 0},

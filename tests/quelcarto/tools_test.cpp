@@ -127,6 +127,10 @@ TEST_P(CopyData, CopiesTheCursorSquareOverTheRange) {
     EXPECT_EQ(mapdata.tiles[4][2].tileobject, 1);
 }
 
+void PrintTo(const CopyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CopyData,
     ::testing::Values(CopyCase{"OnlySetFieldsWithoutTheTick", "2", "3", "3", "5", false, false,
@@ -228,6 +232,10 @@ TEST_P(JoinMaps, LinkTheEdges) {
     EXPECT_EQ(Fields(20, 16), c.corner2016);
     EXPECT_EQ(Fields(1, 8), c.side);
     EXPECT_EQ(Fields(10, 8), c.middle);
+}
+
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -26,6 +26,10 @@ TEST_P(ChoiceKeys, EnterEndsTheChoiceWhateverShiftKeysAreHeld) {
     EXPECT_EQ(gamefrm->Enabled(), GetParam().ends);
 }
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Keys, ChoiceKeys,
                          ::testing::Values(KeyCase{"Enter", 13, {}, true},
                                            KeyCase{"ShiftEnter", 13, {true, false, false}, true},

@@ -144,6 +144,10 @@ TEST_P(FailingDisk, NeitherMintsNorLosesGold) {
     ExpectGoldKept(ReadAsReceiver(), true);
 }
 
+void PrintTo(Disk disk, std::ostream* os) {
+    *os << (disk == Disk::StaysFull ? "StaysFull" : "FailsOnce");
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryWriteStep, FailingDisk,
                          ::testing::Combine(::testing::Range(1, kSendWriteSteps + 1),
                                             ::testing::Values(Disk::StaysFull, Disk::FailsOnce)),

@@ -247,6 +247,10 @@ TEST_P(DamagedMail, IsShownAsFarAsItGoesAndGivesNothing) {
     EXPECT_FALSE(inmessage);
 }
 
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedMail,
     ::testing::Values(

@@ -66,6 +66,10 @@ TEST_P(LetterSender, MustBeThePlayerOfTheSlot) {
     EXPECT_EQ(said_nothing_carried, !c.carries);
 }
 
+void PrintTo(const SenderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Letters, LetterSender,
     ::testing::Values(SenderCase{"ThePlayerOfTheSlot", "Player1", 1, true},

@@ -85,6 +85,10 @@ TEST_P(NewsPaging, ShowsEveryPageAndEndsWithClose) {
     EXPECT_FALSE(newsfrm->Visible());
 }
 
+void PrintTo(const PagingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Items, NewsPaging,
     ::testing::Values(

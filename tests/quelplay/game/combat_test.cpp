@@ -68,8 +68,12 @@ TEST_F(CombatTest, AnExchangeDrawsTheBlowThenTheStrikeBackAndShowsWhatHappened) 
         formats::TMonster& m = Monster(6, 2, 500);
         platform::ProgramRandom().set_seed(seed);
         Draws draw(seed);
-        const int blow = draw(7) - draw(2);
-        const int back = draw(6) - draw(3);
+        const int attack = draw(7);
+        const int defence = draw(2);
+        const int blow = attack - defence;
+        const int strike = draw(6);
+        const int guard = draw(3);
+        const int back = strike - guard;
         attackmode = true;
 
         Attack(0, -1);
@@ -109,6 +113,47 @@ TEST_F(CombatTest, AnExchangeDrawsTheBlowThenTheStrikeBackAndShowsWhatHappened) 
     EXPECT_GT(dodged, 0);
 }
 
+// Each side's attack is drawn before the other's defence. The bounds differ,
+// so a seed is found for which the two orders give different damage, both
+// ways, and the damage shown must be that of the attack drawn first.
+TEST_F(CombatTest, TheAttackIsDrawnBeforeTheDefenceBothWays) {
+    constexpr int kStrength = 90, kMonsterDefence = 30, kMonsterStr = 80, kDefence = 20;
+    uint32_t seed = 1;
+    int blow = 0, back = 0;
+    for (;; ++seed) {
+        ASSERT_LT(seed, 10000u) << "no seed tells the two orders apart";
+        Draws draw(seed);
+        const int attack = draw(kStrength);
+        const int defence = draw(kMonsterDefence);
+        const int strike = draw(kMonsterStr);
+        const int guard = draw(kDefence);
+        Draws reversed(seed);
+        const int defence_first = reversed(kMonsterDefence);
+        const int attack_second = reversed(kStrength);
+        const int guard_first = reversed(kDefence);
+        const int strike_second = reversed(kMonsterStr);
+        blow = attack - defence;
+        back = strike - guard;
+        if (blow > 0 && back > 0 && blow != attack_second - defence_first &&
+            back != strike_second - guard_first) {
+            break;
+        }
+    }
+    platform::ProgramRandom().set_seed(seed);
+    Player().strength = kStrength;
+    Player().defence = kDefence;
+    Player().hitpoints = 1000;
+    formats::TMonster& m = Monster(kMonsterStr, kMonsterDefence, 500);
+
+    Attack(0, -1);
+
+    const auto log = Log(3);
+    EXPECT_EQ(log[0].first, "You attacked the Rat for " + std::to_string(blow) + " damage.");
+    EXPECT_EQ(log[1].first, "The Rat attacked you for " + std::to_string(back) + " damage.");
+    EXPECT_EQ(m.hp, 500 - blow);
+    EXPECT_EQ(Player().hitpoints, 1000 - back);
+}
+
 struct NoHitCase {
     const char* name;
     int strength;      // the player's
@@ -134,6 +179,10 @@ TEST_P(NeverHits, ABoundOfZeroOrBelowDrawsZero) {
             EXPECT_EQ(Log(3)[1].first, "The Rat missed you completely");
         }
     }
+}
+
+void PrintTo(const NoHitCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, NeverHits,
@@ -234,8 +283,12 @@ TEST_F(CombatTest, AStrikeBackToExactlyZeroShowsNoDeathBelowZeroDoes) {
     for (int start : {1, 0}) {
         for (uint32_t seed = 1;; ++seed) {
             Draws draw(seed);
-            const int blow = draw(1) - draw(1);  // strength 1: always 0
-            const int back = draw(3) - draw(0);
+            const int attack = draw(1);  // strength 1: always 0
+            const int defence = draw(0);
+            const int strike = draw(3);
+            const int guard = draw(0);
+            const int blow = attack - defence;
+            const int back = strike - guard;
             if (blow <= 0 && back == 1) {
                 platform::ProgramRandom().set_seed(seed);
                 break;

@@ -56,6 +56,10 @@ TEST_P(Arrows, MoveOneSquareAndSaveThePlayer) {
     EXPECT_FALSE(keybusy);
 }
 
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Keys, Arrows,
                          ::testing::Values(ArrowCase{"Up", Qt::Key_Up, 5, 4},
                                            ArrowCase{"Down", Qt::Key_Down, 5, 6},
@@ -245,6 +249,10 @@ TEST_P(PlainKeys, ReachTheDeathHandlingAndTheSave) {
     EXPECT_FALSE(keybusy);
 }
 
+void PrintTo(const PlainKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, PlainKeys,
     ::testing::Values(PlainKeyCase{"Period", Qt::Key_Period, Qt::NoModifier},
@@ -278,6 +286,10 @@ TEST_P(KeyOne, ShowsAndHidesTheCacheWindow) {
     EXPECT_TRUE(cachefrm->Visible());
     Press(c.key, c.modifiers);
     EXPECT_FALSE(cachefrm->Visible());
+}
+
+void PrintTo(const KeyOneCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyOne,

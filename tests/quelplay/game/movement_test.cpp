@@ -62,6 +62,10 @@ TEST_P(BumpingSquares, TheSquareActsFirstThenTheMoveStandsOrIsUndone) {
     EXPECT_EQ(Pixel(5, 5), c.stands ? kGrassColour : kPlayerColour);
 }
 
+void PrintTo(const BumpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Squares, BumpingSquares,
     ::testing::Values(
@@ -130,6 +134,10 @@ TEST_P(LinkSquares, FollowedByTheRulesOfTheEdgeAndTheBorder) {
     EXPECT_EQ(Player().lastx, c.x);
     EXPECT_EQ(Player().lasty, c.y);
     EXPECT_EQ(ran(), c.ran);
+}
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

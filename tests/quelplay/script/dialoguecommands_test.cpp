@@ -54,6 +54,10 @@ TEST_P(Talk, ShowsTheLabelUntilEnter) {
     EXPECT_EQ(GetVar("1"), "after");
 }
 
+void PrintTo(const TalkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, Talk,
                          ::testing::Values(TalkCase{"Talk", "TALK \"Hello there\"", "Hello there",
                                                     QColor(128, 0, 0), 4 * 30, 5 * 30 - 5},

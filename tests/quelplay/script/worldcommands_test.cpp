@@ -185,6 +185,10 @@ TEST_P(GetGold, AddsAndTells) {
     EXPECT_EQ(GameWindow()->msgline5->Caption(), c.message);
 }
 
+void PrintTo(const GetGoldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, GetGold,
     ::testing::Values(GetGoldCase{"AsWritten", "GETGOLD 007", 57, "Your get 007 gold pieces"},
@@ -238,6 +242,10 @@ TEST_P(Variables, ComputeAndStore) {
         RunScriptLine(c.line);
     }
     EXPECT_EQ(GetVar(c.variable), c.value);
+}
+
+void PrintTo(const VariableCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
