@@ -119,8 +119,8 @@ void DrawCursor() {
     }
     lastcursorx = cursorx;
     lastcursory = cursory;
-    Form1->Edit6->SetText(
-        PicturePath(InMap(cursorx, cursory) ? mapdata.tiles[cursorx][cursory].tileobject : 0));
+    Form1->Edit6->SetText(platform::ShownPath(
+        PicturePath(InMap(cursorx, cursory) ? mapdata.tiles[cursorx][cursory].tileobject : 0)));
 }
 
 void ShowTileData() {

@@ -58,4 +58,12 @@ TEST_F(ChosenNames, TheCaptionShowsANonAsciiFolderAsTheDiskNamesIt) {
     EXPECT_TRUE(quelcarto::Form1->windowTitle().contains(QString::fromUtf8("bad dir é")));
 }
 
+TEST_F(ChosenNames, ThePicturePathFieldShowsANonAsciiFolderAsTheDiskNamesIt) {
+    const std::string dir = folder.MakeDir("bad dir \xC3\xA9");  // "bad dir é"
+    quelcarto::programfolder = dir;
+    quelcarto::cursorx = quelcarto::cursory = 0;  // no square: the folder alone
+    quelcarto::DrawCursor();
+    EXPECT_EQ(quelcarto::Form1->Edit6->text(), QString::fromUtf8(dir));
+}
+
 }  // namespace
