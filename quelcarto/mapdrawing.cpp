@@ -31,7 +31,8 @@ std::vector<std::pair<std::string, std::string>> unreported;
 void ReportBadPictures() {
     std::vector<std::pair<std::string, std::string>> now;
     now.swap(unreported);
-    for (const auto& [path, why] : now) platform::ReportUnshownPicture(path, why);
+    for (const auto& [path, why] : now)
+        platform::ReportUnshownPicture(platform::ShownPath(path), why);
 }
 
 void NoteBadPicture(const std::string& path, const std::string& why) {

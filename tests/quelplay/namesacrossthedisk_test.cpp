@@ -8,6 +8,7 @@
 #include <stdio.h>
 
 #include <QColor>
+#include <filesystem>
 #include <string>
 
 #include "quelplay/game/drawing.h"
@@ -85,15 +86,33 @@ INSTANTIATE_TEST_SUITE_P(Names, NamesAcrossTheDisk, ::testing::ValuesIn(kRows),
 
 // A missing name is reported with the game folder as the disk names it: a
 // folder "bad dir é" reads so in the box, not as its UTF-8 bytes.
-class MissingNames : public quel::test::ScriptWorld {};
+struct MissingRow {
+    const char* name;
+    const char* line;   // the script line that names the missing file
+    const char* shown;  // what the box shows after the folder
+};
+void PrintTo(const MissingRow& r, std::ostream* os) {
+    *os << r.name;
+}
 
-TEST_F(MissingNames, AScriptIsReportedWithTheFolderShownRight) {
+class MissingNames : public quel::test::ScriptWorld,
+                     public ::testing::WithParamInterface<MissingRow> {};
+
+TEST_P(MissingNames, AreReportedWithTheFolderShownRight) {
     const std::string folder = game.MakeDir("bad dir \xC3\xA9");
+    // The screen the game stays on is drawn again from there.
+    std::filesystem::copy_file(game.Sub("player.bmp"), folder + "/player.bmp");
     platform::SetProgramFileForTests(folder + "/quelplay");
-    RunScriptFile("gone.txt");
+    RunScriptLine(GetParam().line);
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     const std::string shown = dialogs.Messages()[0];
-    EXPECT_NE(shown.find("/bad dir \xE9/SCRIPTS"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(std::string("/bad dir \xE9/") + GetParam().shown), std::string::npos)
+        << shown;
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, MissingNames,
+                         ::testing::Values(MissingRow{"Script", "EXTERNAL gone.txt", "SCRIPTS"},
+                                           MissingRow{"Map", "SCREEN gone", "gone.QVX not found"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
