@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace formats {
 
@@ -57,6 +58,13 @@ std::optional<std::string> RelativeToFolder(std::string_view folder, std::string
     if (auto stored = RelativeByText(folder, path)) return stored;
     if (exists) return RelativeByText(real_folder, real_path);
     return std::nullopt;
+}
+
+std::string UnstorableNameMessage(std::string_view path) {
+    return "The name " + platform::ShownPath(path) +
+           " holds letters that the world's files cannot store (shown here as \"?\"); they "
+           "keep the letters of Windows-1252 only. Nothing was stored: rename the file and "
+           "choose it again.";
 }
 
 const ObjectPictures::Found& ObjectPictures::Find(std::string_view picturefile) {

@@ -31,6 +31,11 @@ std::optional<std::string> StoredNameInside(std::string_view folder, std::string
 // is taken from the path as given where that spelling lies in the folder.
 std::optional<std::string> RelativeToFolder(std::string_view folder, std::string_view path);
 
+// The message shown when a name taken from the disk (a path chosen in a file
+// dialog) holds a character that the files' text, Windows-1252, cannot hold
+// (platform::DiskNameToAnsi gave nothing); nothing is stored then.
+std::string UnstorableNameMessage(std::string_view path);
+
 // The picture files of world objects, each name resolved once for as long as
 // this lives: one pass over a screen or a map asks for the same picture on
 // many squares.

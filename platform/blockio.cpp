@@ -326,8 +326,9 @@ void ReplaceFile(std::string_view path, const void* data, size_t size, bool flus
             if (error.code() == IoError::CodeFromErrno(EEXIST) && attempt < 100) continue;
             // The failure is told for the file being saved, not its copy.
             std::string text = error.what();
-            if (const size_t at = text.find(temp); at != std::string::npos) {
-                text.replace(at, temp.size(), target);
+            const std::string shown = ShownPath(temp);
+            if (const size_t at = text.find(shown); at != std::string::npos) {
+                text.replace(at, shown.size(), target);
             }
             throw IoError(error.code(), target, text);
         }

@@ -258,13 +258,15 @@ std::optional<std::string> CheckChoice(FileDialogKind kind, const FileDialogOpti
     const std::optional<std::string> existing = ResolveExisting(path);
     if (kind != FileDialogKind::Save) {
         if (!options.must_exist || (existing && FileExists(*existing))) return path;
-        ShowMessage(FileNamePart(path) + "\nFile not found.\nCheck the file name and try again.");
+        ShowMessage(ShownPath(FileNamePart(path)) +
+                    "\nFile not found.\nCheck the file name and try again.");
         return std::nullopt;
     }
     if (!options.confirm_overwrite || !existing || !FileExists(*existing)) return path;
     const std::string caption = options.title.empty() ? "Confirm Save As" : options.title;
-    if (!AskYesNo(FileNamePart(*existing) + " already exists.\nDo you want to replace it?",
-                  caption)) {
+    if (!AskYesNo(
+            ShownPath(FileNamePart(*existing)) + " already exists.\nDo you want to replace it?",
+            caption)) {
         return std::nullopt;
     }
     return path;

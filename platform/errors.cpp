@@ -5,13 +5,31 @@
 
 #include <cerrno>
 
+#include "platform/text.h"
+
 namespace platform {
 
 IoError::IoError(int code, const std::string& path)
     : Error(TextOf(code)), code_(code), path_(path) {}
 
+namespace {
+
+std::string WithShownPath(const std::string& message, const std::string& path) {
+    if (path.empty()) return message;
+    const std::string shown = ShownPath(path);
+    if (shown == path) return message;
+    std::string out = message;
+    for (size_t at = out.find(path); at != std::string::npos;
+         at = out.find(path, at + shown.size())) {
+        out.replace(at, path.size(), shown);
+    }
+    return out;
+}
+
+}  // namespace
+
 IoError::IoError(int code, const std::string& path, const std::string& message)
-    : Error(message), code_(code), path_(path) {}
+    : Error(WithShownPath(message, path)), code_(code), path_(path) {}
 
 std::string IoError::TextOf(int code) {
     switch (code) {

@@ -33,6 +33,8 @@ public:
     };
     IoError(int code, const std::string& path);
     // The same error with a text of its own in place of the standard one.
+    // Where the text names path, the path is shown as the file system names
+    // it (see ShownPath in text.h); path() keeps its bytes.
     IoError(int code, const std::string& path, const std::string& message);
     int code() const { return code_; }
     const std::string& path() const { return path_; }

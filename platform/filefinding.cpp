@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <iostream>
@@ -21,8 +22,19 @@ namespace platform {
 
 namespace {
 
+// The form under which names match whatever their letter case. A name in
+// UTF-8 and the same name in raw Windows-1252 bytes, as a world copied from
+// Windows may name its files, fold alike, in any case of their letters.
 std::string Fold(std::string_view name) {
-    return UpperCase(name);
+    const std::string upper = UpperCase(name);
+    if (std::all_of(upper.begin(), upper.end(), [](char c) { return (c & 0x80) == 0; })) {
+        return upper;
+    }
+    return DiskNameToUnicode(name)
+        .normalized(QString::NormalizationForm_C)
+        .toUpper()
+        .toUtf8()
+        .toStdString();
 }
 
 // --- Case-insensitive lookup --------------------------------------------------
@@ -258,15 +270,28 @@ std::optional<std::string> ResolveInside(std::string_view folder, std::string_vi
                                          bool* regularfile, FoldersSeen* seen) {
     if (regularfile) *regularfile = false;
     if (name.empty() || !StaysInside(name)) return std::nullopt;
-    const std::string joined = JoinPath(folder, name);
+    // The name as the disk names it first; a file that arrived named in the
+    // stored bytes themselves is found too.
+    const std::string disk = JoinPath(folder, AnsiToDiskName(name));
+    const std::string raw = JoinPath(folder, name);
     // The name as written is what exists nearly always: then it is found, its
     // letter case needs no search, and the walk saw what it is.
-    mode_t mode = 0;
-    if (WalkBelow(folder, joined, &mode, seen) == LinkWalk::Whole) {
-        if (regularfile) *regularfile = S_ISREG(mode);
-        return joined;
+    for (const std::string* joined : {&disk, &raw}) {
+        mode_t mode = 0;
+        if (WalkBelow(folder, *joined, &mode, seen) == LinkWalk::Whole) {
+            if (regularfile) *regularfile = S_ISREG(mode);
+            return *joined;
+        }
+        if (raw == disk) break;
     }
-    std::optional<std::string> found = ResolveFollowingLinks(folder, joined);
+    std::optional<std::string> found = ResolveFollowingLinks(folder, disk);
+    if (raw != disk && (!found || !ResolveExisting(*found))) {
+        // Not there under the disk's name in any letter case: the raw bytes
+        // may still lead through a link; a new file takes the disk's name.
+        if (auto other = ResolveFollowingLinks(folder, raw); other && ResolveExisting(*other)) {
+            found = other;
+        }
+    }
     if (regularfile) *regularfile = found && FileExists(*found);
     return found;
 }

@@ -13,7 +13,8 @@ namespace platform {
 // Every routine below that takes a path finds an existing file or folder
 // whatever the case of its letters; callers need not resolve first.
 // The existing path that matches path when letters are compared without regard
-// to case, folder by folder; an exact match is preferred. Uses a cached index
+// to case, folder by folder; an exact match is preferred. A name in UTF-8 and
+// the same name in Windows-1252 bytes match. Uses a cached index
 // of each folder that is refreshed when the folder changes.
 std::optional<std::string> ResolveExisting(std::string_view path);
 // The path to write to: the existing file when one matches, otherwise path with
@@ -22,9 +23,12 @@ std::string ResolveForWrite(std::string_view path);
 // A name read from a file, a script or a player (a map, world, picture, script,
 // music or mail file) resolved inside folder, or nothing: an empty or absolute
 // name, a ".." part, or a real path (links followed) that leads outside the
-// real folder gives std::nullopt, which callers treat as a missing file. An
+// real folder gives std::nullopt, which callers treat as a missing file. The
+// name is stored text (Windows-1252): its file is looked for under the name
+// the disk gives it (UTF-8), then under the stored bytes themselves. An
 // existing file is found whatever its letter case; a name that does not exist
-// yet resolves to where it would be written, its folder part checked the same.
+// yet resolves to where it would be written, under the disk's name, its
+// folder part checked the same.
 // With regularfile, *regularfile tells whether a regular file stands at the
 // path found (links followed), as FileExists(path) would tell: the walk down
 // the path mostly sees it on the way.

@@ -22,6 +22,7 @@
 #include "platform/fileaccess.h"
 #include "platform/filenames.h"
 #include "platform/sharedwrite.h"
+#include "platform/text.h"
 
 namespace platform {
 
@@ -158,7 +159,7 @@ FolderLock::FolderLock(std::string_view folder) {
         if (now >= deadline) {
             ::close(fd);
             throw IoError(IoError::AccessDenied, lock_path,
-                          "The shared folder " + dir +
+                          "The shared folder " + ShownPath(dir) +
                               " is busy: another copy of the game has kept it locked for "
                               "several seconds. Nothing was saved; please try again");
         }

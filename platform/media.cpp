@@ -25,6 +25,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/midifile.h"
+#include "platform/text.h"
 
 namespace platform {
 
@@ -260,7 +261,7 @@ void MediaPlayer::Open() {
     // Track names written on Windows use backslashes and any letter case.
     const std::optional<std::string> found = ResolveExisting(impl_->file_name);
     if (impl_->file_name.empty() || !found || !FileExists(*found)) {
-        throw DeviceError("The music file \"" + impl_->file_name +
+        throw DeviceError("The music file \"" + ShownPath(impl_->file_name) +
                           "\" was not found. Make sure the path and file name are correct.");
     }
     // Read without waiting on a pipe, and bounded: the folder is shared.
@@ -269,11 +270,12 @@ void MediaPlayer::Open() {
     try {
         bytes = ReadWholeFile(*found, kMaxMusicFileBytes);
     } catch (const IoError&) {
-        throw DeviceError("The music file \"" + impl_->file_name + "\" cannot be read.");
+        throw DeviceError("The music file \"" + ShownPath(impl_->file_name) + "\" cannot be read.");
     }
     MidiSong song;
     if (!ParseMidi(bytes, song)) {
-        throw DeviceError("The music file \"" + impl_->file_name + "\" is not a MIDI file.");
+        throw DeviceError("The music file \"" + ShownPath(impl_->file_name) +
+                          "\" is not a MIDI file.");
     }
     impl_->CreateSynth();
     {

@@ -45,7 +45,65 @@ int HexDigit(char c) {
     return -1;
 }
 
+bool IsAscii(std::string_view bytes) {
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// One part of a path: UTF-8 when it is that exactly, else Windows-1252.
+QString PartToUnicode(std::string_view part) {
+    if (IsAscii(part)) return QString::fromLatin1(part.data(), qsizetype(part.size()));
+    const QByteArray bytes(part.data(), qsizetype(part.size()));
+    const QString utf8 = QString::fromUtf8(bytes);
+    // Bytes that are not UTF-8 become replacement characters, which do not
+    // give the same bytes back.
+    if (utf8.toUtf8() == bytes) return utf8;
+    return FromAnsi(part);
+}
+
 }  // namespace
+
+QString DiskNameToUnicode(std::string_view path) {
+    if (IsAscii(path)) return QString::fromLatin1(path.data(), qsizetype(path.size()));
+    QString out;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && !IsSeparator(path[i])) continue;
+        out += PartToUnicode(path.substr(start, i - start));
+        if (i < path.size()) out += QChar(path[i]);
+        start = i + 1;
+    }
+    return out;
+}
+
+std::string AnsiToDiskName(std::string_view stored) {
+    if (IsAscii(stored)) return std::string(stored);
+    return FromAnsi(stored).toUtf8().toStdString();
+}
+
+std::optional<std::string> DiskNameToAnsi(std::string_view path) {
+    if (IsAscii(path)) return std::string(path);
+    const QString text = DiskNameToUnicode(path).normalized(QString::NormalizationForm_C);
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (QChar c : text) {
+        const int b = ByteOfChar(c.unicode());
+        if (b < 0) return std::nullopt;
+        out.push_back(static_cast<char>(b));
+    }
+    return out;
+}
+
+std::string ShownPath(std::string_view path) {
+    if (IsAscii(path)) return std::string(path);
+    return ToAnsi(DiskNameToUnicode(path));
+}
 
 QString FromAnsi(std::string_view bytes) {
     QString out;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,21 @@ namespace platform {
 QString FromAnsi(std::string_view bytes);
 std::string ToAnsi(const QString& text);
 char ToAnsiChar(QChar c);  // one typed character as its byte ('?' when none)
+
+// Names crossing between the records (Windows-1252) and the disk, whose
+// names are in the file system's encoding (UTF-8). A part of a path (between
+// separators) that is not UTF-8 is a name that arrived in raw bytes, as worlds
+// copied from Windows do: it is taken as Windows-1252.
+// A stored name as the disk would name it.
+std::string AnsiToDiskName(std::string_view stored);
+// A path from the disk as a stored name; nothing when Windows-1252 cannot hold
+// one of its characters.
+std::optional<std::string> DiskNameToAnsi(std::string_view path);
+// A path from the disk as text shown to a person (Windows-1252, as every text
+// of the windows); a character that Windows-1252 lacks shows as '?'.
+std::string ShownPath(std::string_view path);
+// A path from the disk as Unicode.
+QString DiskNameToUnicode(std::string_view path);
 
 // Upper-cases the letters a to z only; every other byte stays as it is.
 std::string UpperCase(std::string_view text);

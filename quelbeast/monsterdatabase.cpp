@@ -95,14 +95,14 @@ bool MayReplaceMonsterFile() {
     // No question whose Yes could not be carried out.
     if (monsterfilerefused) RefuseMonsterFile(path);
     if (!monsterfileunread) return true;
-    if (platform::AskYesNo("The monster database " + path +
+    if (platform::AskYesNo("The monster database " + platform::ShownPath(path) +
                                " could not be read when the editor started (" + unreadreason +
                                "), so the monsters here are not the ones it holds.\n\n"
                                "Replace it with the monsters of this editor?",
                            "Confirm")) {
         return true;
     }
-    platform::ShowMessage("The monster database " + path +
+    platform::ShowMessage("The monster database " + platform::ShownPath(path) +
                           " was kept as it was; nothing was written or changed.");
     return false;
 }

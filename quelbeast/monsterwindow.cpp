@@ -223,9 +223,14 @@ void Tmonedfrm::Button4Click() {
     const auto chosen = platform::OpenPictureDialog(options);
     if (!chosen) return;
     // Only the name counts: monster pictures lie in the program folder.
-    const std::string name = platform::FileNamePart(*chosen);
-    tilefile->SetText(name);
-    ShowTile(name);
+    const std::optional<std::string> name =
+        platform::DiskNameToAnsi(platform::FileNamePart(*chosen));
+    if (!name) {
+        platform::ShowMessage(formats::UnstorableNameMessage(platform::FileNamePart(*chosen)));
+        return;
+    }
+    tilefile->SetText(*name);
+    ShowTile(*name);
 }
 
 void Tmonedfrm::Button5Click() {

@@ -33,7 +33,8 @@ std::vector<std::pair<std::string, std::string>> unreported;
 void ReportBadPictures() {
     std::vector<std::pair<std::string, std::string>> now;
     now.swap(unreported);
-    for (const auto& [path, why] : now) platform::ReportUnshownPicture(path, why);
+    for (const auto& [path, why] : now)
+        platform::ReportUnshownPicture(platform::ShownPath(path), why);
 }
 
 void NoteBadPicture(const std::string& path, const std::string& why) {
@@ -133,8 +134,8 @@ void DrawCursor() {
     }
     lastcursorx = cursorx;
     lastcursory = cursory;
-    Form1->Edit6->SetText(
-        PicturePath(InMap(cursorx, cursory) ? mapdata.tiles[cursorx][cursory].tileobject : 0));
+    Form1->Edit6->SetText(platform::ShownPath(
+        PicturePath(InMap(cursorx, cursory) ? mapdata.tiles[cursorx][cursory].tileobject : 0)));
 }
 
 void ShowTileData() {

@@ -7,6 +7,7 @@
 #include "formats/worldfiles.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "quelcarto/mapdrawing.h"
 #include "quelcarto/mapwindow.h"
 #include "quelcarto/startupscript.h"
@@ -24,16 +25,23 @@ void NewMap() {
     Form1->SetCaption("Quelmarch map editor");
 }
 
-std::string StoredObjectFileName(const std::string& path) {
+std::optional<std::string> StoredObjectFileName(const std::string& path) {
     if (const auto stored = formats::RelativeToFolder(programfolder, path)) {
         // Directly in the program folder: one separator, the one it begins with.
-        if (stored->find('\\', 1) == std::string::npos) return *stored;
+        if (stored->find('\\', 1) == std::string::npos) return platform::DiskNameToAnsi(*stored);
     }
-    return path;
+    return platform::DiskNameToAnsi(path);
 }
 
 void SaveMapCommand() {
-    mapdata.objectfile = objectfilename.empty() ? "" : StoredObjectFileName(objectfilename);
+    std::optional<std::string> objectfile = "";
+    if (!objectfilename.empty()) objectfile = StoredObjectFileName(objectfilename);
+    if (!objectfile) {
+        // The map would name another world than the one it was made with.
+        platform::ShowMessage(formats::UnstorableNameMessage(objectfilename));
+        return;
+    }
+    mapdata.objectfile = *objectfile;
     mapdata.mapname = Form1->Edit1->Text();
     platform::FileDialogOptions options;
     options.filter = kMapFilter;
@@ -42,7 +50,7 @@ void SaveMapCommand() {
     const auto chosen = platform::SaveFileDialog(options);
     if (!chosen) return;
     SaveMapFile(*chosen);
-    Form1->SetCaption("Quelmarch map editor: " + *chosen);
+    Form1->SetCaption("Quelmarch map editor: " + platform::ShownPath(*chosen));
 }
 
 void SaveMapFile(const std::string& path) {
@@ -59,7 +67,7 @@ void LoadMapCommand() {
     const auto chosen = platform::OpenFileDialog(options);
     if (!chosen) return;
     LoadMapFile(*chosen);
-    Form1->SetCaption("Quelmarch map editor: " + *chosen);
+    Form1->SetCaption("Quelmarch map editor: " + platform::ShownPath(*chosen));
     cursorx = cursory = lastcursorx = lastcursory = 1;
     LoadWorldObjectCommand();
     FillObjectList();

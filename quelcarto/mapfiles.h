@@ -2,6 +2,7 @@
 // and loading the world object file that the map is drawn with.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace quelcarto {
@@ -27,7 +28,8 @@ void FillObjectList();
 // looks for that file by its name alone, in the program folder: a file that
 // lies there is stored as "\" + its name, whole however long the folder's own
 // path is; any other is stored as its full path (both cut to the field's 50
-// characters).
-std::string StoredObjectFileName(const std::string& path);
+// characters). The name is stored as Windows-1252 text; nothing when that
+// cannot hold it.
+std::optional<std::string> StoredObjectFileName(const std::string& path);
 
 }  // namespace quelcarto

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "assets/windowpictures.h"
+#include "formats/gamefolder.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -245,14 +246,18 @@ void TForm1::Button1Click() {
 
 void TForm1::PictureBtnClick() {
     if (const std::optional<std::string> chosen = platform::OpenPictureDialog(pbox)) {
-        if (const std::optional<std::string> stored = StripProgramPath(*chosen)) {
-            worldobjects[curobject].picturefile = *stored;
+        if (const std::optional<std::string> relative = StripProgramPath(*chosen)) {
+            if (const std::optional<std::string> stored = platform::DiskNameToAnsi(*relative)) {
+                worldobjects[curobject].picturefile = *stored;
+            } else {
+                platform::ShowMessage(formats::UnstorableNameMessage(*relative));
+            }
         } else {
             // Its path could not be stored relative to the program folder.
-            platform::ShowMessage("The picture " + *chosen +
+            platform::ShowMessage("The picture " + platform::ShownPath(*chosen) +
                                   " is not in the program folder or below it. Pictures of "
                                   "world objects must lie in " +
-                                  GetProgramPath());
+                                  platform::ShownPath(GetProgramPath()));
         }
     }
     ShowObject();

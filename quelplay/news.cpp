@@ -69,7 +69,7 @@ void ShowNews(bool yesterday) {
         newsfrm->title->SetCaption("Today's News - " + platform::DateToStr(platform::Today()));
     }
     if (!platform::FileExists(path)) {
-        platform::ShowMessage("News File " + path + " not found");
+        platform::ShowMessage("News File " + platform::ShownPath(path) + " not found");
         newsfrm->Hide();
         return;
     }

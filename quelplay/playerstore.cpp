@@ -64,7 +64,7 @@ Failure Retried(Attempt attempt, std::string& reason) {
 // is none of its business.
 Failure Outside(const std::string& path) {
     if (GameFilePath("DATA\\crunch.dat")) return std::nullopt;
-    return "The player store " + path +
+    return "The player store " + platform::ShownPath(path) +
            " leads outside the game folder, so it was neither read nor written.";
 }
 
@@ -74,7 +74,8 @@ Failure WriteStore() {
     std::string reason;
     if (Retried([&] { SavePlayerStoreFile(path, players, kFlushPlayerStore, GetProgramFolder()); },
                 reason)) {
-        return "The player store " + path + " could not be saved: " + reason + ".";
+        return "The player store " + platform::ShownPath(path) + " could not be saved: " + reason +
+               ".";
     }
     playerstoreage = platform::FileChangeStamp(path);
     return std::nullopt;
@@ -105,7 +106,8 @@ Failure Refresh() {
         LoadPlayerStoreFile(path, players);
     };
     if (Retried(attempt, reason)) {
-        return "The player store " + path + " could not be read: " + reason + ".";
+        return "The player store " + platform::ShownPath(path) + " could not be read: " + reason +
+               ".";
     }
     playerstoreage = stamp;
     return std::nullopt;

@@ -98,7 +98,7 @@ void DayChange() {
     }
     // The box waits for a person, so it comes after the lock is given back.
     if (started && !rolled) {
-        platform::ShowMessage("Yesterday's news " + YesterdaysNewsPath() +
+        platform::ShowMessage("Yesterday's news " + platform::ShownPath(YesterdaysNewsPath()) +
                               " could not be replaced by today's news");
     }
     platform::ShowMessage(started ? "It's a new day for everyone"

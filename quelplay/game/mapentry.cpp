@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "quelplay/game/keyboard.h"
 #include "quelplay/game/world.h"
 #include "quelplay/gamefolder.h"
@@ -39,7 +40,8 @@ void LoadMapFound(const std::string& path, const std::optional<std::string>& fou
     lastmaploadfailed = true;
 
     if (!found || !platform::FileExists(*found)) {
-        platform::ShowMessage("Map " + path + " not found. Cannot go to linked map");
+        platform::ShowMessage("Map " + platform::ShownPath(path) +
+                              " not found. Cannot go to linked map");
         PutPlayerBack();
         return;
     }
@@ -51,7 +53,8 @@ void LoadMapFound(const std::string& path, const std::optional<std::string>& fou
         LoadWorldFile(world);
         lastmaploadfailed = false;
     } catch (const platform::IoError&) {
-        platform::ShowMessage("Error occured loading " + path + " cannot goto linked map");
+        platform::ShowMessage("Error occured loading " + platform::ShownPath(path) +
+                              " cannot goto linked map");
         PutPlayerBack();
     }
 }

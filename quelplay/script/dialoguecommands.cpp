@@ -178,7 +178,7 @@ void MUSIC(const std::string& name, const std::string& extension, const std::str
     music->SetFileName(path);
     // A name that leads out of the game folder is a missing file.
     if (!GameFilePath(relative)) {
-        throw platform::DeviceError("The music file \"" + path +
+        throw platform::DeviceError("The music file \"" + platform::ShownPath(path) +
                                     "\" was not found. Make sure the path and file name are "
                                     "correct.");
     }

@@ -317,7 +317,7 @@ void RunScriptFile(const std::string& name) {
     // missing.
     const std::optional<std::string> found = GameFilePath("SCRIPTS\\" + name);
     if (!found || !platform::FileExists(*found)) {
-        platform::ShowMessage("ERROR: The script file " + path +
+        platform::ShowMessage("ERROR: The script file " + platform::ShownPath(path) +
                               " is missing or unable to be accessed");
         return;
     }
@@ -326,8 +326,8 @@ void RunScriptFile(const std::string& name) {
     platform::TextReader file;
     uint16_t linenumber = 0;  // after 65535 it starts again at 0
     const auto report = [&] {
-        return "The External Script File: " + path + ", has an error at line " +
-               platform::IntToStr(linenumber) + ", please check!";
+        return "The External Script File: " + platform::ShownPath(path) +
+               ", has an error at line " + platform::IntToStr(linenumber) + ", please check!";
     };
     try {
         file.Open(*found);

@@ -59,4 +59,13 @@ TEST(IoError, ClassicCodesKeepTheirTexts) {
     EXPECT_EQ(IoError(IoError::DiskFull, "p", "own text").what(), std::string("own text"));
 }
 
+TEST(IoError, AnOwnTextShowsItsPathAsTheDiskNamesIt) {
+    const std::string path = "/games/bad dir \xC3\xA9/DATA/crunch.dat";  // "é" in UTF-8
+    const IoError error(IoError::AccessDenied, path, "Cannot save " + path + ": " + path);
+    EXPECT_EQ(
+        std::string(error.what()),
+        "Cannot save /games/bad dir \xE9/DATA/crunch.dat: /games/bad dir \xE9/DATA/crunch.dat");
+    EXPECT_EQ(error.path(), path);
+}
+
 }  // namespace

@@ -139,6 +139,52 @@ TEST(Ansi, CharactersWithoutAByteBecomeQuestionMarks) {
     EXPECT_EQ(ToAnsi(QString::fromUtf8("cafe\u0301 \u0041\u030a")), "caf\xe9 \xc5");
 }
 
+// --- Names between the disk (UTF-8) and the records (Windows-1252) ---------------
+
+struct DiskNameCase {
+    const char* name;
+    const char* disk;    // a path as the file system gives it
+    const char* stored;  // as a record stores it; nullptr: cannot be stored
+    const char* shown;   // as the windows show it
+};
+void PrintTo(const DiskNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DiskNameTest : public ::testing::TestWithParam<DiskNameCase> {};
+
+TEST_P(DiskNameTest, IsStoredAndShownAsItsLetters) {
+    const DiskNameCase& c = GetParam();
+    const std::optional<std::string> stored = platform::DiskNameToAnsi(c.disk);
+    if (c.stored) {
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(*stored, c.stored);
+    } else {
+        EXPECT_FALSE(stored.has_value()) << *stored;
+    }
+    EXPECT_EQ(platform::ShownPath(c.disk), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DiskNameTest,
+    ::testing::Values(
+        DiskNameCase{"Ascii", "/g/tiles\\grass.bmp", "/g/tiles\\grass.bmp", "/g/tiles\\grass.bmp"},
+        DiskNameCase{"Utf8Letters", "/g/herb\xC3\xA9 \xE2\x82\xAC.bmp", "/g/herb\xE9 \x80.bmp",
+                     "/g/herb\xE9 \x80.bmp"},
+        // A folder named in UTF-8 holding a file named in raw Windows bytes.
+        DiskNameCase{"RawBytesBelowUtf8", "/bad dir \xC3\xA9/herb\xE9.bmp",
+                     "/bad dir \xE9/herb\xE9.bmp", "/bad dir \xE9/herb\xE9.bmp"},
+        // As some systems write accents: a letter and a combining mark.
+        DiskNameCase{"DecomposedAccent", "e\xCC\x81t\xC3\xA9", "\xE9t\xE9", "\xE9t\xE9"},
+        DiskNameCase{"OutsideWindows1252", "/g/\xE8\x8D\x89.bmp", nullptr, "/g/?.bmp"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DiskName, AStoredNameTakesTheDisksEncoding) {
+    EXPECT_EQ(platform::AnsiToDiskName("\\tiles\\herb\xE9 \x80.bmp"),
+              "\\tiles\\herb\xC3\xA9 \xE2\x82\xAC.bmp");
+    EXPECT_EQ(platform::AnsiToDiskName("grass.bmp"), "grass.bmp");
+}
+
 TEST(UpperCase, ChangesOnlyAToZ) {
     EXPECT_EQ(platform::UpperCase("abc xyz 09 ABC"), "ABC XYZ 09 ABC");
     // Accented letters and other bytes keep their case.
