@@ -203,8 +203,9 @@ void BeginUndrawn(wmfAPI* api) {
     std::fill(pixels, pixels + size_t{device->width} * device->height, kUndrawn);
 }
 
-void PutWord32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+unsigned char* PutWord32(unsigned char* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) *at++ = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
+    return at;
 }
 
 // Runs in the child: libwmf draws the metafile at 96 pixels per inch into its
@@ -247,13 +248,14 @@ std::optional<std::string> WmfToPixels(const std::vector<unsigned char>& bytes) 
         ok = pixels != nullptr;
         if (ok) {
             const size_t count = size_t{frame->width} * frame->height;
-            out.reserve(8 + count * 4);
-            PutWord32(out, frame->width);
-            PutWord32(out, frame->height);
+            out.resize(8 + count * 4);
+            auto* at = reinterpret_cast<unsigned char*>(out.data());
+            at = PutWord32(at, frame->width);
+            at = PutWord32(at, frame->height);
             for (size_t i = 0; i < count; ++i) {
                 const auto p = static_cast<uint32_t>(pixels[i]);
                 // The library's alpha runs from 0, opaque, to 127.
-                PutWord32(out, (p >> 24) == 127 ? 0u : (0xFF000000u | (p & 0xFFFFFFu)));
+                at = PutWord32(at, (p >> 24) == 127 ? 0u : (0xFF000000u | (p & 0xFFFFFFu)));
             }
         }
     }
