@@ -143,9 +143,10 @@ bool IsPlaceable(const std::vector<unsigned char>& b) {
 
 // The frame a metafile gives itself: the placeable header's box at its units
 // per inch, else the window extent that its records set first, one unit to a
-// pixel. The window origin is the frame's top-left corner. The library counts
-// a placeable file's units in points and a plain file's (no mapping mode set)
-// as points too.
+// pixel; its top-left corner is the window origin. The box is given in the
+// library's units, points from the window origin: a placeable file's unit is
+// 72 / units-per-inch points, a plain file's (in the default mapping mode)
+// one point.
 std::optional<WmfFrame> FrameOf(const std::vector<unsigned char>& b) {
     if (IsPlaceable(b)) {
         const int64_t w = int64_t{Int16At(b, 10)} - Int16At(b, 6);
@@ -307,6 +308,13 @@ std::optional<QRect> EnhancedMetafileFrame(const std::vector<unsigned char>& b) 
     if (frame_w <= 0 || frame_h <= 0 || device_w <= 0 || device_h <= 0 || mm_w <= 0 || mm_h <= 0) {
         return std::nullopt;
     }
+    // No device is a million pixels or millimetres a side; larger values
+    // would overflow the sums below.
+    constexpr int64_t kLargestDevice = int64_t{1} << 20;
+    if (device_w > kLargestDevice || device_h > kLargestDevice || mm_w > kLargestDevice ||
+        mm_h > kLargestDevice) {
+        return std::nullopt;
+    }
     // Rounded to the nearest pixel, halves away from zero.
     auto pixels = [](int64_t hundredths, int64_t device, int64_t mm) {
         const int64_t scaled = hundredths * device;
@@ -369,9 +377,7 @@ std::vector<unsigned char> WithOriginsHonoured(const std::vector<unsigned char>&
     return out;
 }
 
-// A picture of size whose undrawn pixels are see-through (alpha 0) and whose
-// drawn ones are opaque: a pixel the drawing covers at most half is left
-// undrawn.
+// A picture of size with nothing drawn yet: see-through (alpha 0) throughout.
 QImage Undrawn(QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) throw PictureError(kInvalid);
@@ -379,6 +385,8 @@ QImage Undrawn(QSize size) {
     return image;
 }
 
+// Every pixel drawn or undrawn: one that the drawing covers less than half is
+// left undrawn, the others made opaque in their own colour.
 void SettleCoverage(QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
