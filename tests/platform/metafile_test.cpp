@@ -325,6 +325,12 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"EmfOfHugeFrame", "f.emf",
                                [] { return Poke32(Emf(), 32, 0x7FFFFFFF); }},
                       KindCase{"EmfRecordOfSizeZero", "z.emf", [] { return Poke32(Emf(), 92, 0); }},
+                      KindCase{"EmfOfWidestFrameOnHugeDevice", "d.emf",
+                               [] {
+                                   Bytes b = Poke32(Emf(), 24, int64_t{-0x7FFFFFFF} - 1);
+                                   b = Poke32(b, 32, 0x7FFFFFFF);
+                                   return Poke32(b, 72, 0x7FFFFFFF);
+                               }},
                       KindCase{"EmfAsWmf", "x.wmf", [] { return Emf(); }},
                       KindCase{"WmfOfHugeSize", "g.wmf", [] { return Wmf(32000); }}),
     [](const auto& info) { return std::string(info.param.name); });
