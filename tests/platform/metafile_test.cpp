@@ -7,7 +7,9 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QRect>
+#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -264,6 +266,28 @@ TEST_P(FramedMetafile, ShowsItsFrameWithWhatLiesUnderTheUndrawnPart) {
         EXPECT_TRUE(other.convertToFormat(QImage::Format_RGB32) == expected)
             << (transparent ? "see-through" : "opaque") << ", painted";
     }
+
+    // Shown centred in an image control, as the object editor shows it: the
+    // window shows through the undrawn part.
+    const QColor window(90, 120, 200);
+    QImage beside(60, 60, QImage::Format_RGB32);
+    beside.fill(window);
+    platform::DrawPicture(beside, 15, 15, Picture::Load(dir.Sub("same.bmp")), true);
+    for (const bool transparent : {false, true}) {
+        QWidget parent;
+        parent.resize(60, 60);
+        QPalette palette;
+        palette.setColor(QPalette::Window, window);
+        parent.setPalette(palette);
+        parent.setAutoFillBackground(true);
+        auto* control = new platform::ImageControl(&parent);
+        control->setGeometry(0, 0, 60, 60);
+        control->center = true;
+        control->transparent = transparent;
+        control->SetPicture(picture);
+        EXPECT_TRUE(parent.grab().toImage().convertToFormat(QImage::Format_RGB32) == beside)
+            << (transparent ? "see-through" : "opaque") << " control";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -286,7 +310,7 @@ Bytes Cut(Bytes b, size_t size) {
     return b;
 }
 Bytes Poke32(Bytes b, size_t at, int64_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i) b.at(at + static_cast<size_t>(i)) = static_cast<char>(v >> (8 * i));
     return b;
 }
 
