@@ -113,6 +113,16 @@ Picture::Picture(QImage image, QRgb corner) : Picture(std::move(image)) {
     corner_ = corner;
 }
 
+Picture Picture::OfDrawing(QImage image) {
+    Picture picture;
+    if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied) {
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    picture.image_ = std::move(image);
+    picture.undrawn_ = true;
+    return picture;
+}
+
 namespace {
 
 enum class PictureKind { Bitmap, Icon, Jpeg, Metafile, Enhanced };
@@ -157,6 +167,11 @@ QImage Decode(PictureKind kind, const std::string& file, QSize shown, QRgb* corn
 Picture FromFile(PictureKind kind, const std::string& file, QSize shown) {
     QRgb corner = 0;
     QImage image = Decode(kind, file, shown, &corner);
+    // A metafile draws only what its commands draw; the rest of its frame
+    // shows what lies under it.
+    if (kind == PictureKind::Metafile || kind == PictureKind::Enhanced) {
+        return Picture::OfDrawing(std::move(image));
+    }
     if (shown.width() > 0 && shown.height() > 0) return Picture(std::move(image), corner);
     return Picture(std::move(image));
 }
@@ -208,8 +223,10 @@ bool DirectFormat(const QImage& image) {
            image.format() == QImage::Format_ARGB32_Premultiplied;
 }
 
-// The picture as ARGB with every pixel of its transparent colour see-through.
+// The picture as ARGB with every pixel of its transparent colour see-through;
+// a drawing is see-through where it is undrawn, and nowhere else.
 QImage MaskedImage(const Picture& picture) {
+    if (picture.HasUndrawnPixels()) return picture.Image();
     QImage masked = picture.Image().convertToFormat(QImage::Format_ARGB32);
     const QRgb key = picture.TransparentColor() & kRgbMask;
     for (int y = 0; y < masked.height(); ++y) {
@@ -219,6 +236,20 @@ QImage MaskedImage(const Picture& picture) {
         }
     }
     return masked;
+}
+
+// The pixels of the block that a drawing covers (alpha not 0); the others
+// keep the target's.
+void CopyDrawnPixelRows(const PixelRows& block) {
+    for (int row = 0; row < block.rows; ++row) {
+        const auto* from = reinterpret_cast<const uint32_t*>(
+            reinterpret_cast<const unsigned char*>(block.from) + row * block.fromstride);
+        auto* to = reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(block.to) +
+                                               row * block.tostride);
+        for (int i = 0; i < block.count; ++i) {
+            if (from[i] >> 24) to[i] = from[i];
+        }
+    }
 }
 
 }  // namespace
@@ -251,7 +282,9 @@ void DrawPicture(QImage& canvas, int x, int y, const Picture& picture, bool tran
         canvasline,
         bottom - top,
         right - left};
-    if (transparent) {
+    if (picture.HasUndrawnPixels()) {
+        CopyDrawnPixelRows(block);
+    } else if (transparent) {
         CopyPixelRowsKeyed(block, key);
     } else {
         CopyPixelRows(block);

@@ -22,6 +22,11 @@ public:
     // The top-left part of a larger picture, whose bottom-left pixel (its
     // transparent colour) has the colour corner.
     Picture(QImage image, QRgb corner);
+    // A drawing that covers only some of its pixels, as a metafile covers its
+    // frame: the pixels of alpha 0 are left out wherever it is drawn,
+    // transparent or not, and show what lies under them; the others are
+    // opaque. image keeps its alpha (Format_ARGB32_Premultiplied).
+    static Picture OfDrawing(QImage image);
     // Loads by extension, case ignored: "bmp" (the common uncompressed 24-bit
     // kind decoded directly, every other through Qt) and "ico" through Qt,
     // "jpg" and "jpeg" through libjpeg, the metafiles "wmf" and "emf" through
@@ -46,18 +51,22 @@ public:
     int Height() const { return image_.height(); }
     const QImage& Image() const { return image_; }
     QRgb TransparentColor() const;  // bottom-left pixel
+    // Whether some pixels are left undrawn (OfDrawing).
+    bool HasUndrawnPixels() const { return undrawn_; }
     // The bytes the picture's pixels take.
     qsizetype Bytes() const { return image_.sizeInBytes(); }
 
 private:
     friend class ImageControl;  // its canvas is the picture's own image
-    QImage image_;              // Format_RGB32
+    QImage image_;              // Format_RGB32, or with undrawn_ ARGB32 premultiplied
     // Set when image_ is only the top-left part of the picture.
     std::optional<QRgb> corner_;
+    bool undrawn_ = false;
 };
 
 // Draws picture at its own size with its top-left corner at (x, y); when
 // transparent, every pixel of the picture's transparent colour is left out.
+// A drawing's undrawn pixels are left out either way.
 void DrawPicture(QImage& canvas, int x, int y, const Picture& picture, bool transparent);
 
 // The image control: shows a picture (transparent, centred, stretched or sized

@@ -34,8 +34,8 @@ void SetCaptionIfChanged(platform::Label* label, const std::string& caption) {
 // Every picture request goes through the cache; the window keeps the image
 // handed out last. The paths come from the pass, resolved inside the game
 // folder already.
-platform::ImageControl* Take(const std::string& path) {
-    platform::ImageControl* image = GetResolvedPicture(path);
+platform::ImageControl* Take(DrawingPass& pass, const std::string& path) {
+    platform::ImageControl* image = pass.TakePicture(path);
     GameWindow()->Image1 = image;
     return image;
 }
@@ -65,7 +65,7 @@ void DrawTileFollowing(DrawingPass& pass, int32_t x, int32_t y, int32_t referral
     } large{pass};
     if (o.largetile) {
         pass.BeginLarge();
-        platform::ImageControl* ground = Take(groundpath);
+        platform::ImageControl* ground = Take(pass, groundpath);
         // The block is clipped to the grid: squares past column 20 or row 16
         // are neither drawn nor marked.
         const int32_t lastcx = std::min(x + 3, kGridColumns);
@@ -85,9 +85,9 @@ void DrawTileFollowing(DrawingPass& pass, int32_t x, int32_t y, int32_t referral
 
     if (o.transparent) {
         try {
-            platform::ImageControl* ground = Take(groundpath);
+            platform::ImageControl* ground = Take(pass, groundpath);
             pass.Draw(x, y, ground, ground->transparent);
-            platform::ImageControl* picture = Take(path);
+            platform::ImageControl* picture = Take(pass, path);
             picture->transparent = true;
             pass.Draw(x, y, picture, true);
         } catch (const platform::Error&) {
@@ -101,7 +101,7 @@ void DrawTileFollowing(DrawingPass& pass, int32_t x, int32_t y, int32_t referral
         return;
     }
 
-    platform::ImageControl* picture = Take(path);
+    platform::ImageControl* picture = Take(pass, path);
     picture->transparent = false;
     pass.Draw(x, y, picture, false);
     pass.EndLarge();

@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "platform/errors.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/game/squares.h"
 #include "quelplay/game/world.h"
+#include "quelplay/picturecache.h"
 
 namespace {
 
@@ -28,6 +30,18 @@ DrawingPass::~DrawingPass() {
 const std::string& DrawingPass::PicturePath(int32_t number) {
     const formats::ObjectPictures::Found& found = Find(number);
     return found.path ? *found.path : nopath_;
+}
+
+platform::ImageControl* DrawingPass::TakePicture(const std::string& path) {
+    for (const auto& [failedpath, error] : failed_) {
+        if (failedpath == path) std::rethrow_exception(error);
+    }
+    try {
+        return GetResolvedPicture(path);
+    } catch (const platform::Error&) {
+        failed_.emplace_back(path, std::current_exception());
+        throw;
+    }
 }
 
 void DrawingPass::Draw(int32_t x, int32_t y, const platform::ImageControl* image,

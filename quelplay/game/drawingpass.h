@@ -5,7 +5,9 @@
 #include <QRect>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/gamefolder.h"
@@ -32,6 +34,13 @@ public:
     bool PictureFileExists(int32_t number) { return Find(number).file; }
 
     void Drawn() { drawn_ = true; }
+
+    // The picture at path, from the picture cache. A picture that failed to
+    // load in this pass fails again at once with the same error instead of
+    // being decoded again: one that takes seconds to fail would take them
+    // again on every square showing it. What the cache holds is the same
+    // either way, since a failed load changes no slot.
+    platform::ImageControl* TakePicture(const std::string& path);
 
     // Draws image's picture, as it is now, on square (x, y) of the play area.
     void Draw(int32_t x, int32_t y, const platform::ImageControl* image, bool transparent);
@@ -75,6 +84,8 @@ private:
     // Into pictures_, whose answers stay where they are while it lives.
     std::array<const formats::ObjectPictures::Found*, formats::kWorldObjects + 1> bynumber_{};
     const std::string nopath_;
+    // The pictures that failed to load in this pass, and how.
+    std::vector<std::pair<std::string, std::exception_ptr>> failed_;
     bool drawn_ = false;
     // The large object being drawn, and the strokes of the last one drawn
     // whole; last_valid_ while nothing was drawn over last_area_ since.
