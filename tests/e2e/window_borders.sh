@@ -141,23 +141,14 @@ row "newsfrm" "$news" close fixed
 xdo mousemove --window "$news" 80 416 click 1
 wait_for "news closed" bash -c "! xdotool search --onlyvisible --name '^News\$'"
 
-xdo mousemove --window "$title" 160 232 click 1
-wait_for "sign-in window" visible_window Sign-In 368 136
-row "signin" "$(visible_window Sign-In 368 136)" none fixed
-signin=$(visible_window Sign-In 368 136)
-xdo windowfocus --sync "$signin"
-xdo type --delay 30 "$player_name"
-xdo key Tab
-xdo type --delay 30 "$player_pass"
-xdo key Return
-wait_for "new-player window" visible_window "New Player" 428 418
-newplayer=$(visible_window "New Player" 428 418)
-row "newplayer" "$newplayer" none fixed
-xdo windowfocus --sync "$newplayer"
-xdo key Return
-wait_for "game window" visible_window Quelmarch 790 564
-game_window=$(visible_window Quelmarch 790 564)
-row "gamefrm" "$game_window" "minimise close" fixed
+# The sign-in, new-player and game windows, each checked as it comes up.
+window_shown() {
+    case $1 in
+        signin | newplayer) row "$1" "$2" none fixed ;;
+        gamefrm) row "$1" "$2" "minimise close" fixed ;;
+    esac
+}
+sign_in_new_player
 
 # Key 1 shows the picture cache's window.
 xdo windowfocus --sync "$game_window"
