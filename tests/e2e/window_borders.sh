@@ -17,7 +17,7 @@ step_limit=${QUEL_E2E_STEP_LIMIT:-90}
 player_name=Bordered
 player_pass=frame7
 
-tools="xprop xwininfo"
+tools="xprop"
 log_name=window_borders.log
 # shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
