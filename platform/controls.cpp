@@ -28,26 +28,6 @@ namespace platform {
 
 namespace {
 
-Qt::WindowFlags FlagsOf(BorderStyle border) {
-    const Qt::WindowFlags framed = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    switch (border) {
-        case BorderStyle::Dialog:
-            return framed | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        // Any border button would bring a system menu back with it (Qt adds
-        // one for every button), so such a window has a title only.
-        case BorderStyle::DialogNoSysMenu: return framed;
-        case BorderStyle::Single:
-            return framed | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint;
-        case BorderStyle::Sizeable: return Qt::Window;
-        case BorderStyle::ToolWindow:
-            return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint;
-        case BorderStyle::None: return Qt::Window | Qt::FramelessWindowHint;
-    }
-    return Qt::Window;
-}
-
 // Whether this window system stacks its windows at all. The offscreen and
 // minimal platforms draw into memory: a raise there changes nothing and
 // writes a warning to the standard error, each time a window is shown.
@@ -61,9 +41,42 @@ bool WindowsStack() {
 
 }  // namespace
 
+BorderIcons DefaultBorderIcons(BorderStyle border) {
+    switch (border) {
+        case BorderStyle::DialogNoSysMenu:
+        case BorderStyle::None: return 0;
+        case BorderStyle::Single: return kSystemMenu | kMinimize;
+        case BorderStyle::Sizeable: return kSystemMenu | kMinimize | kMaximize;
+        case BorderStyle::Dialog:
+        case BorderStyle::ToolWindow: return kSystemMenu;
+    }
+    return kSystemMenu;
+}
+
+Qt::WindowFlags WindowFlagsFor(BorderStyle border, BorderIcons icons) {
+    if (border == BorderStyle::None) return Qt::Window | Qt::FramelessWindowHint;
+    // A customised title bar carries exactly the buttons named here; any
+    // button brings Qt's system-menu hint with it, so a window without its
+    // system menu asks for none.
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    flags |= border == BorderStyle::ToolWindow ? Qt::Tool : Qt::Window;
+    const bool buttons = (icons & kSystemMenu) && border != BorderStyle::DialogNoSysMenu;
+    if (!buttons) return flags;
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    // Only a single or resizable border shows minimise and maximise.
+    if (border == BorderStyle::Single || border == BorderStyle::Sizeable) {
+        if (icons & kMinimize) flags |= Qt::WindowMinimizeButtonHint;
+        if (icons & kMaximize) flags |= Qt::WindowMaximizeButtonHint;
+    }
+    return flags;
+}
+
 Form::Form(const std::string& caption, int client_width, int client_height, BorderStyle border,
            const QColor& colour, WindowPosition position)
-    : QWidget(nullptr, FlagsOf(border)), position_(position), border_(border) {
+    : QWidget(nullptr, WindowFlagsFor(border, DefaultBorderIcons(border))),
+      position_(position),
+      border_(border),
+      icons_(DefaultBorderIcons(border)) {
     // The program ends only when its main window closes, never because some
     // other window was the last one open.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -84,6 +97,13 @@ void Form::Show() {
     show();
     if (WindowsStack()) raise();
     if (!TakesNoFocus()) activateWindow();
+}
+
+void Form::SetBorderIcons(BorderIcons icons) {
+    icons_ = icons;
+    // The flags of a window that takes no focus stay with it.
+    const Qt::WindowFlags keep = windowFlags() & Qt::WindowDoesNotAcceptFocus;
+    setWindowFlags(WindowFlagsFor(border_, icons) | keep);
 }
 
 void Form::SetTakesNoFocus() {

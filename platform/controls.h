@@ -43,6 +43,24 @@ enum class BorderStyle {
     None,             // no frame at all
 };
 
+// The buttons a window's title bar may carry, as its layout lists them. The
+// border style decides which of them are shown, as on the original platform:
+// a dialog border or a tool window never shows minimise or maximise, and a
+// window without its system menu shows no button at all.
+enum BorderIcon : unsigned {
+    kSystemMenu = 1,  // the window menu and the close box
+    kMinimize = 2,
+    kMaximize = 4,
+};
+using BorderIcons = unsigned;
+
+// The window flags a border style and set of icons come to: what a window
+// manager reads to decorate the window (the Motif hints and the allowed
+// actions follow from them). Used by every Form.
+Qt::WindowFlags WindowFlagsFor(BorderStyle border, BorderIcons icons);
+// The icons a border style has unless the window gives its own.
+BorderIcons DefaultBorderIcons(BorderStyle border);
+
 enum class WindowPosition {
     Designed,        // where SetLeftTop put it
     CenterScreen,    // centred on the screen when first shown
@@ -82,6 +100,10 @@ public:
     void SetLeftTop(int left, int top);
     void SetPosition(WindowPosition position) { position_ = position; }
     void SetIcon(const QIcon& icon) { setWindowIcon(icon); }
+    // The title bar's buttons, when they differ from the border style's
+    // defaults. Set before the window is first shown.
+    void SetBorderIcons(BorderIcons icons);
+    BorderIcons BorderIconsShown() const { return icons_; }
     // Drawing is always double-buffered here; the flag is kept for the window
     // code that sets it.
     void SetDoubleBuffered(bool on) { double_buffered_ = on; }
@@ -149,6 +171,7 @@ private:
     QColor colour_;
     WindowPosition position_;
     BorderStyle border_;
+    BorderIcons icons_;
     bool double_buffered_ = false;
     bool key_preview_ = false;
     bool placed_ = false;

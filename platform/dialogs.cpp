@@ -6,13 +6,16 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QSpacerItem>
 #include <QStringList>
+#include <QStyle>
 
 #include "platform/application.h"
 #include "platform/files.h"
@@ -61,6 +64,48 @@ protected:
 
 void UsePlainButtons(QDialog& dialog) {
     dialog.installEventFilter(new PlainButtonsOnShow(&dialog));
+}
+
+// The width a title bar needs to show a caption whole: the caption in the
+// bold face title bars commonly use, beside the window icon and the three
+// buttons, each about as wide as the bar is high, and the bar's margins.
+int TitleBarWidth(const QString& caption) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int button = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(bold).horizontalAdvance(caption) + 5 * button;
+}
+
+// A box sizes itself to its text, so a short text ("Disk full.") under a
+// long caption left the caption cut in the title bar. When the box is about
+// to be shown its layout is complete; it gets a row as wide as the caption
+// needs, before the box fixes its size from its layout.
+class CaptionRoomOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QDialog*>(watched);
+        if (event->type() != QEvent::Show || !box || !box->layout() || done_) return false;
+        done_ = true;
+        auto* room = new QSpacerItem(TitleBarWidth(box->windowTitle()), 0, QSizePolicy::Fixed,
+                                     QSizePolicy::Fixed);
+        if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+            grid->addItem(room, grid->rowCount(), 0, 1, grid->columnCount());
+        } else {
+            box->layout()->addItem(room);
+        }
+        box->layout()->activate();
+        return false;
+    }
+
+private:
+    bool done_ = false;
+};
+
+void MakeRoomForCaption(QDialog& box) {
+    box.installEventFilter(new CaptionRoomOnShow(&box));
 }
 
 }  // namespace
@@ -141,6 +186,7 @@ void ShowPlainBox(DialogScript::Kind kind, const std::string& whole_text) {
     // Game texts are plain: "<b> to buy" is no markup.
     box.setTextFormat(Qt::PlainText);
     UsePlainButtons(box);
+    MakeRoomForCaption(box);
     box.exec();
 }
 
@@ -158,6 +204,7 @@ bool AskYesNo(const std::string& text, const std::string& caption) {
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     UsePlainButtons(box);
+    MakeRoomForCaption(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -178,6 +225,7 @@ bool AskForText(DialogScript::Kind kind, const std::string& caption, const std::
     // The prompt is plain text, as in the message boxes.
     for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     UsePlainButtons(dialog);
+    MakeRoomForCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     value = ToAnsi(dialog.textValue());
     return true;

@@ -153,7 +153,7 @@ TForm1::TForm1()
     // manager maximizes only a window that may grow and offers to maximize.
     setMinimumSize(800, 553);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    SetBorderIcons(platform::kSystemMenu | platform::kMinimize | platform::kMaximize);
     setWindowState(windowState() | Qt::WindowMaximized);
     FormCreate();
 }

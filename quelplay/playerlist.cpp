@@ -9,6 +9,8 @@ Tplayersfrm* playersfrm = nullptr;
 Tplayersfrm::Tplayersfrm()
     : Form("Players of the Quelmarch", 688, 432, platform::BorderStyle::Single, QColor(0, 0, 0),
            platform::WindowPosition::CenterScreen) {
+    // A title bar with a close box only.
+    SetBorderIcons(platform::kSystemMenu);
     ListBox1 = new platform::ListBox(this, 0, 0, 688, 393);
     ListBox1->setFont(platform::WindowsFont("Lucida Handwriting", 16));
     ListBox1->SetItemHeight(21);

@@ -7,7 +7,8 @@
 
 # sign_in_new_player: from the title window through the sign-in and
 # new-player windows to the game window, whose id it leaves in game_window;
-# then waits for the player's record in the store.
+# then waits for the player's record in the store. A sourcing script that
+# defines window_shown gets each window's name and id as it comes up.
 sign_in_new_player() {
     wait_for "title window" visible_window Quelmarch 447 495
     local title signin
@@ -16,6 +17,7 @@ sign_in_new_player() {
     xdo mousemove --window "$title" 160 232 click 1
     wait_for "sign-in window" visible_window Sign-In 368 136
     signin=$(visible_window Sign-In 368 136)
+    shown signin "$signin"
     # The name edit comes first in the tab order; Enter in the password signs in.
     xdo windowfocus --sync "$signin"
     xdo type --delay 30 "$player_name"
@@ -23,13 +25,19 @@ sign_in_new_player() {
     xdo type --delay 30 "$player_pass"
     xdo key Return
     wait_for "new-player window" visible_window "New Player" 428 418
+    shown newplayer "$(visible_window "New Player" 428 418)"
     # Enter presses the default button, "The Quelmarch Awaits!".
     xdo windowfocus --sync "$(visible_window "New Player" 428 418)"
     xdo key Return
     wait_for "game window" visible_window Quelmarch 790 564
     game_window=$(visible_window Quelmarch 790 564)
+    shown gamefrm "$game_window"
     wait_for "the new player in the store" find_slot
     base=$((1216 * (slot - 1)))
+}
+
+shown() {
+    if declare -F window_shown >/dev/null; then window_shown "$@"; fi
 }
 
 # --- Reading the player's record -------------------------------------------------

@@ -150,16 +150,17 @@ start_session() {
     start_game quelplay
 }
 
-# start_game [PROGRAM]: the game, or the editor named, in its copied folder,
-# silent, with its output in the work folder.
+# The game (or another program of the folder, named as the first argument) in
+# its copied folder, silent, with its output in the work folder.
 start_game() {
+    local program=${1:-quelplay}
     export QT_QPA_PLATFORM=xcb
-    mkdir -m 700 "$work/runtime"
+    mkdir -p -m 700 "$work/runtime"
     export XDG_RUNTIME_DIR="$work/runtime"
     export QUEL_AUDIO_DRIVER=none
     # A sanitizer build reports errors, not the leaks of Qt's global state.
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-    (cd "$work/game" && exec "./${1:-quelplay}") >"$work/quelplay.log" 2>&1 &
+    (cd "$work/game" && exec "./$program") >"$work/quelplay.log" 2>&1 &
     game_pid=$!
 }
 

@@ -118,6 +118,7 @@ const BorderCase kBorders[] = {
     {"readmailfrm", []() -> platform::Form* { return readmailfrm; }, true, false, true},
     {"PlayerRankings", []() -> platform::Form* { return PlayerRankings; }, true, false, true},
     {"cachefrm", []() -> platform::Form* { return cachefrm; }, true, false, true},
+    {"playersfrm", []() -> platform::Form* { return playersfrm; }, true, false, true},
 };
 
 class WindowBorder : public StartedGame, public ::testing::WithParamInterface<BorderCase> {};
