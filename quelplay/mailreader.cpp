@@ -1,13 +1,12 @@
 #include "quelplay/mailreader.h"
 
-#include <algorithm>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/text.h"
 #include "quelplay/game/gamewindow.h"

@@ -3,8 +3,6 @@
 // is lost and none is paid twice.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include "quelplay/mailfile.h"
 #include "quelplay/mailreader.h"
 #include "quelplay/script/script_world.h"
+#include "tests/quelplay/mail_copy.h"
 
 namespace {
 
@@ -51,26 +50,14 @@ std::string Letters() {
 // pressing "Close" on each letter, and is killed just before the args[1]-th
 // step of the reading. Exits 0 when the reading ended before that step.
 int StoppedReader(const std::vector<std::string>& args) {
-    platform::SetProgramFileForTests(args[0] + "/quelplay");
-    static int argc = 1;
-    static char name[] = "stopped-reader";
-    static char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    CreateGameWindows();
-    platform::DialogScript boxes;
-    if (!RefreshPlayerStore()) return 2;
-    currentplayer = kReaderSlot;
-    QTimer reader;
-    QObject::connect(&reader, &QTimer::timeout, [] {
-        if (!mailclosed && readmailfrm->Visible()) readmailfrm->Button1Click();
-    });
-    reader.start(0);
+    MailCopy copy(args[0], kReaderSlot);
+    if (!copy.loaded) return 2;
     platform::FaultPlan plan;
     plan.stop_at = std::stoi(args[1]);
     platform::SetFaultPlan(plan);
     GameWindow()->SetEnabled(false);
     platform::Guarded([] { ReadMail(kReaderSlot); });
-    return boxes.Errors().empty() ? 0 : 4;
+    return copy.boxes.Errors().empty() ? 0 : 4;
 }
 quel::test::ChildRole stopped_reader("stopped-reader", StoppedReader);
 

@@ -11,8 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +26,7 @@
 #include "quelplay/mailwriter.h"
 #include "quelplay/news.h"
 #include "quelplay/script/script_world.h"
+#include "tests/quelplay/mail_copy.h"
 
 namespace {
 
@@ -112,25 +111,8 @@ struct BoundCase {
 // or shows today's news and closes its first page. What it showed goes to
 // args[0]/outcome.txt.
 int BoundedReader(const std::vector<std::string>& args) {
-    platform::SetProgramFileForTests(args[0] + "/quelplay");
-    static int argc = 1;
-    static char name[] = "bounded-reader";
-    static char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    CreateGameWindows();
-    platform::DialogScript boxes;
-    if (!RefreshPlayerStore()) return 2;
-    currentplayer = kReaderSlot;
-    std::string first_news_line = "-";
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (!mailclosed && readmailfrm->Visible()) readmailfrm->Button1Click();
-        if (newsfrm->Visible() && !newsmoreclicked) {
-            first_news_line = std::to_string(newsfrm->line(1)->Caption().size());
-            newsfrm->Close();
-        }
-    });
-    answer.start(0);
+    MailCopy copy(args[0], kReaderSlot);
+    if (!copy.loaded) return 2;
     const std::string kind = args[1];
     if (kind == "kept") {
         platform::Guarded(SettlePendingLetter);
@@ -141,15 +123,14 @@ int BoundedReader(const std::vector<std::string>& args) {
         platform::Guarded([&] {
             newsfrm->Show();
             ShowNews(false);
-            if (first_news_line == "-") {
-                first_news_line = std::to_string(newsfrm->line(1)->Caption().size());
-            }
+            // A single page ends with "Close" and no wait.
+            if (copy.first_news_line == "-") copy.first_news_line = newsfrm->line(1)->Caption();
         });
     }
     std::ofstream out(args[0] + "/outcome.txt");
-    for (const std::string& m : boxes.Messages()) out << "message: " << m << "\n";
-    for (const std::string& e : boxes.Errors()) out << "error: " << e << "\n";
-    out << "news line: " << first_news_line << "\n";
+    for (const std::string& m : copy.boxes.Messages()) out << "message: " << m << "\n";
+    for (const std::string& e : copy.boxes.Errors()) out << "error: " << e << "\n";
+    out << "news line: " << copy.first_news_line.size() << "\n";
     return 0;
 }
 quel::test::ChildRole bounded_reader("bounded-reader", BoundedReader);
