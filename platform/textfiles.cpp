@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/blockio.h"
@@ -19,6 +20,7 @@ struct TextReader::Impl {
     std::string path;
     std::string buffer;
     size_t pos = 0;
+    uint64_t base = 0;  // where the buffer's first byte lies in the file
     bool eof = false;
 
     [[noreturn]] void TooLong(size_t max_length) const {
@@ -31,6 +33,7 @@ struct TextReader::Impl {
     bool Fill() {
         if (pos < buffer.size()) return true;
         if (eof) return false;
+        base += buffer.size();
         buffer.resize(65536);
         pos = 0;
         for (;;) {
@@ -39,6 +42,7 @@ struct TextReader::Impl {
             if (n < 0) {
                 int err = errno;
                 buffer.clear();
+                pos = 0;
                 ThrowErrno(err, path);
             }
             buffer.resize(static_cast<size_t>(n));
@@ -60,6 +64,7 @@ void TextReader::Open(std::string_view path) {
     impl_->path = p;
     impl_->buffer.clear();
     impl_->pos = 0;
+    impl_->base = 0;
     impl_->eof = false;
 }
 
@@ -92,6 +97,56 @@ bool TextReader::ReadLine(std::string& line, size_t max_length) {
     return any;
 }
 
+bool TextReader::ReadLineCut(std::string& line, size_t keep, bool& cut) {
+    if (impl_->fd < 0) throw IoError(IoError::FileNotOpen, impl_->path);
+    line.clear();
+    cut = false;
+    uint64_t length = 0;  // the whole line's bytes, CR included
+    char last = 0;
+    bool any = false;
+    while (impl_->Fill()) {
+        const std::string& buf = impl_->buffer;
+        const size_t nl = buf.find('\n', impl_->pos);
+        const size_t end = nl == std::string::npos ? buf.size() : nl;
+        const size_t part = end - impl_->pos;
+        // One byte more than keep is held: it may be the CR of a line that fits.
+        const size_t room = keep + 1 > line.size() ? keep + 1 - line.size() : 0;
+        line.append(buf, impl_->pos, std::min(part, room));
+        length += part;
+        if (part > 0) last = buf[end - 1];
+        impl_->pos = end;
+        any = true;
+        if (nl != std::string::npos) {
+            impl_->pos = nl + 1;
+            if (last == '\r') --length;
+            break;
+        }
+    }
+    if (!any) return false;
+    if (length > keep) {
+        cut = true;
+        line.resize(keep);
+    } else {
+        line.resize(static_cast<size_t>(length));
+    }
+    return true;
+}
+
+uint64_t TextReader::Offset() const {
+    return impl_->base + impl_->pos;
+}
+
+void TextReader::Seek(uint64_t offset) {
+    if (impl_->fd < 0) throw IoError(IoError::FileNotOpen, impl_->path);
+    if (::lseek(impl_->fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        ThrowErrno(errno, impl_->path);
+    }
+    impl_->buffer.clear();
+    impl_->pos = 0;
+    impl_->base = offset;
+    impl_->eof = false;
+}
+
 bool TextReader::AtEnd() {
     if (impl_->fd < 0) return true;
     return !impl_->Fill();
@@ -102,6 +157,7 @@ void TextReader::Close() {
     impl_->fd = -1;
     impl_->buffer.clear();
     impl_->pos = 0;
+    impl_->base = 0;
     impl_->eof = false;
 }
 

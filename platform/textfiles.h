@@ -1,6 +1,7 @@
 // Text files of lines: Windows-1252 bytes, CR LF written, CR LF or LF read.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,15 @@ public:
     // longer than max_length (its CR not counted) throws IoError and is not
     // read further, so a huge line costs neither the time nor the memory.
     bool ReadLine(std::string& line, size_t max_length = std::string::npos);
+    // As ReadLine, but a line longer than keep characters (its CR not
+    // counted) is cut to its first keep characters and cut is set; the rest
+    // of it is passed over without being held, so a huge line costs its
+    // reading time only.
+    bool ReadLineCut(std::string& line, size_t keep, bool& cut);
+    // Where the next line begins, in bytes from the start of the file.
+    uint64_t Offset() const;
+    // Reads on from this byte of the file.
+    void Seek(uint64_t offset);
     bool AtEnd();
     void Close();
 

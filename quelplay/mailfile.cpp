@@ -1,7 +1,9 @@
 #include "quelplay/mailfile.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
 #include <memory>
 
 #include "formats/worldfiles.h"
@@ -53,10 +55,54 @@ struct PendingLetter {
 };
 constexpr size_t kPendingHead = 5;
 
-std::string PendingLetterPath() {
-    return platform::ResolveForWrite(
-        platform::JoinPath(GetProgramFolder(), "\\DATA\\MAILSEND.PND"));
+constexpr const char* kPendingLetterName = "DATA\\MAILSEND.PND";
+
+std::string SharedPath(const std::string& name) {
+    return platform::ResolveForWrite(platform::JoinPath(GetProgramFolder(), name));
 }
+
+// A file of the DATA folder read as its lines, inside the game folder only:
+// one that leads out of it is refused, since another account could have
+// linked it to a file only this one may read. Nothing when it is missing.
+// Past max_bytes nothing more is read and toolong is set: none of ours is
+// ever that long.
+std::optional<std::vector<std::string>> ReadSharedLines(const std::string& name, size_t max_bytes,
+                                                        bool& toolong) {
+    toolong = false;
+    const std::optional<std::string> path = GameFilePath(name);
+    if (!path) {
+        const std::string shown = SharedPath(name);
+        throw platform::IoError(platform::IoError::AccessDenied, shown,
+                                shown + " leads outside the game folder; it was not read");
+    }
+    if (!platform::FileExists(*path)) return std::nullopt;
+    if (platform::FileChangeStamp(*path).size > static_cast<int64_t>(max_bytes)) {
+        toolong = true;
+        return std::vector<std::string>();
+    }
+    platform::TextReader file;
+    file.Open(*path);
+    std::vector<std::string> lines;
+    std::string line;
+    bool cut = false;
+    size_t bytes = 0;
+    while (file.ReadLineCut(line, max_bytes, cut)) {
+        bytes += line.size() + 2;
+        if (cut || bytes > max_bytes) {
+            toolong = true;
+            break;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string PendingLetterPath() {
+    return SharedPath(kPendingLetterName);
+}
+
+// The five numbers in front of a kept letter's lines.
+constexpr size_t kPendingHeadBytes = kPendingHead * 24;
 
 void KeepPendingLetter(const PendingLetter& letter) {
     std::vector<std::string> lines = {
@@ -70,9 +116,21 @@ void KeepPendingLetter(const PendingLetter& letter) {
 }
 
 // Nothing when the kept file is no letter of this game (it was written in
-// one step, so a kill never leaves half of one).
-std::optional<PendingLetter> ReadPendingLetter(const std::string& path) {
-    const std::vector<std::string> lines = platform::ReadTextLines(path);
+// one step, so a kill never leaves half of one). One longer than any letter
+// a player writes is removed and refused with a message naming it.
+std::optional<PendingLetter> ReadPendingLetter() {
+    bool toolong = false;
+    const std::optional<std::vector<std::string>> read =
+        ReadSharedLines(kPendingLetterName, kPendingHeadBytes + kMaxMessageBytes, toolong);
+    if (!read) return std::nullopt;
+    if (toolong) {
+        const std::string path = PendingLetterPath();
+        platform::DeleteFile(path);
+        throw platform::IoError(platform::IoError::Other, path,
+                                "The kept letter " + path +
+                                    " is longer than any letter a player writes; it was removed");
+    }
+    const std::vector<std::string>& lines = *read;
     if (lines.size() < kPendingHead) return std::nullopt;
     PendingLetter letter;
     int32_t* fields[kPendingHead - 1] = {&letter.slot, &letter.sender, &letter.before,
@@ -95,21 +153,24 @@ std::optional<PendingLetter> ReadPendingLetter(const std::string& path) {
 // Whether the store file holds the sender's gold after the sending. Read from
 // the file into a table of its own: the table in memory may hold this
 // copy's player's changes not yet saved.
-bool GoldLeftTheStore(const PendingLetter& letter) {
-    if (letter.before == letter.after) return true;  // no gold: deliver
+int32_t StoredGold(int32_t slot) {
     // Read only inside the game folder, as the store's own reads are.
     const std::optional<std::string> store = GameFilePath("DATA\\crunch.dat");
     if (!store) throw platform::IoError(platform::IoError::AccessDenied, PlayerStorePath());
     auto stored = std::make_unique<formats::TPlayerTable>();
     LoadPlayerStoreFile(*store, *stored);
-    return (*stored)[letter.sender].goldinhand == letter.after;
+    return (*stored)[slot].goldinhand;
+}
+
+bool GoldLeftTheStore(const PendingLetter& letter) {
+    if (letter.before == letter.after) return true;  // no gold: deliver
+    return StoredGold(letter.sender) == letter.after;
 }
 
 // True when the kept letter is this one: another copy may have delivered it
 // meanwhile, and kept a letter of its own since.
 bool StillPending(const PendingLetter& letter) {
-    const std::string path = PendingLetterPath();
-    return platform::FileExists(path) && ReadPendingLetter(path) == letter;
+    return ReadPendingLetter() == letter;
 }
 
 void RemovePendingLetter() {
@@ -142,6 +203,85 @@ std::optional<std::string> MessageFileToRead(int32_t slot) {
     return path;
 }
 
+// Where a reading of a slot's message file stands: the messages before done
+// were read and closed; while a message's gold is being given, paid_end is
+// where that message ends and the reader's gold goes from before to after.
+struct ReadingNote {
+    int64_t done = 0;
+    int64_t paid_end = 0;
+    int32_t before = 0;
+    int32_t after = 0;
+};
+constexpr size_t kReadingNoteBytes = 4 * 24;
+
+std::string ReadingNoteName(int32_t slot) {
+    return "DATA\\" + platform::IntToStr(slot) + ".READ";
+}
+
+bool ToInt64(const std::string& text, int64_t& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// Nothing when there is no note or it is none of ours.
+std::optional<ReadingNote> ReadReadingNote(int32_t slot) {
+    bool toolong = false;
+    const std::optional<std::vector<std::string>> lines =
+        ReadSharedLines(ReadingNoteName(slot), kReadingNoteBytes, toolong);
+    if (!lines || toolong || lines->size() != 4) return std::nullopt;
+    ReadingNote note;
+    if (!ToInt64((*lines)[0], note.done) || !ToInt64((*lines)[1], note.paid_end) ||
+        !platform::TryStrToInt((*lines)[2], note.before) ||
+        !platform::TryStrToInt((*lines)[3], note.after) || note.done < 0 ||
+        note.paid_end < note.done) {
+        return std::nullopt;
+    }
+    return note;
+}
+
+void KeepReadingNote(int32_t slot, const ReadingNote& note) {
+    const std::string text =
+        Block({std::to_string(note.done), std::to_string(note.paid_end),
+               platform::IntToStr(note.before), platform::IntToStr(note.after)});
+    platform::ReplaceFile(SharedPath(ReadingNoteName(slot)), text.data(), text.size(), true,
+                          GetProgramFolder());
+}
+
+void RemoveReadingNote(int32_t slot) {
+    const std::string path = SharedPath(ReadingNoteName(slot));
+    if (platform::FileExists(path) && !platform::DeleteFile(path)) {
+        throw platform::IoError(platform::IoError::AccessDenied, path);
+    }
+}
+
+int64_t FileLength(const std::string& path) {
+    const platform::ChangeStamp file = platform::FileChangeStamp(path);
+    return file.exists ? file.size : 0;
+}
+
+// Finishes what a stopped reading of the slot left, under the lock; returns
+// where the messages not yet read begin. A message whose gold the store
+// holds was shown and paid: it counts as read. A note outlives its message
+// file only when a stop came between the removal of the two; it goes before
+// anything is appended to a new file.
+int64_t SettleReading(int32_t slot) {
+    const std::string path = SharedPath(ReadingNoteName(slot));
+    if (!platform::FileExists(path)) return 0;
+    std::optional<ReadingNote> note = ReadReadingNote(slot);
+    const std::optional<std::string> box = MessageFileToRead(slot);
+    if (!note || !box || FileLength(*box) < note->paid_end) {
+        RemoveReadingNote(slot);
+        return 0;
+    }
+    if (note->paid_end != note->done) {
+        if (StoredGold(slot) == note->after) note->done = note->paid_end;
+        note->paid_end = note->done;
+        note->before = note->after = 0;
+        KeepReadingNote(slot, *note);
+    }
+    return note->done;
+}
+
 }  // namespace
 
 std::string MessageFilePath(int32_t slot) {
@@ -153,6 +293,12 @@ bool SentBy(std::string_view fromline, int32_t senderslot) {
     const formats::TPlayerRecord& sender = players[senderslot];
     if (sender.name == kFreeSlotName) return false;
     return fromline == "FROM: " + sender.name.Get();
+}
+
+bool LetterFits(const std::vector<std::string>& letter) {
+    size_t length = letter.empty() ? 0 : letter.size() - 1;  // the line breaks
+    for (const std::string& line : letter) length += line.size();
+    return length <= kMaxLetterText;
 }
 
 std::string EscapeLetterLine(std::string_view line) {
@@ -191,6 +337,7 @@ std::vector<std::string> MessageLines(const std::string& sendername, int32_t sen
 void AppendMessage(int32_t slot, const std::vector<std::string>& lines) {
     const PlayerStoreLock lock;
     SettlePendingLetter();
+    SettleReading(slot);
     platform::AppendWhole(MessageFilePath(slot), Block(lines), platform::kWholeFile,
                           GetProgramFolder());
 }
@@ -201,8 +348,9 @@ void SettlePendingLetter() {
     const PlayerStoreLock lock;
     const std::string path = PendingLetterPath();
     if (!platform::FileExists(path)) return;
-    const std::optional<PendingLetter> letter = ReadPendingLetter(path);
+    const std::optional<PendingLetter> letter = ReadPendingLetter();
     if (letter && GoldLeftTheStore(*letter)) {
+        SettleReading(letter->slot);
         // Whatever a stopped append left past the old end goes first, so the
         // letter is in the file exactly once.
         platform::AppendWhole(MessageFilePath(letter->slot), Block(letter->lines), letter->length,
@@ -266,16 +414,140 @@ Sent SendLetter(int32_t sender, int32_t slot, const std::vector<std::string>& li
     return Sent::Yes;
 }
 
-std::optional<std::vector<std::string>> TakeMessages(int32_t slot) {
+MailReading::MailReading(int32_t slot) : slot_(slot) {
     const PlayerStoreLock lock;
     SettlePendingLetter();
-    const std::optional<std::string> path = MessageFileToRead(slot);
-    if (!path) return std::nullopt;
-    std::vector<std::string> lines = platform::ReadTextLines(*path);
-    if (!platform::DeleteFile(*path)) {
-        throw platform::IoError(platform::IoError::AccessDenied, *path);
+    done_ = next_ = SettleReading(slot);
+    const std::optional<std::string> box = MessageFileToRead(slot);
+    waiting_ = box.has_value();
+    if (box) end_ = FileLength(*box);
+}
+
+std::string MailReading::Path() const {
+    return MessageFilePath(slot_);
+}
+
+namespace {
+
+bool IsMarker(const std::string& line, bool cut, std::string_view marker) {
+    return !cut && line == marker;
+}
+
+}  // namespace
+
+std::optional<MessageInFile> MailReading::Next() {
+    if (!waiting_) return std::nullopt;
+    const PlayerStoreLock lock;
+    const std::optional<std::string> box = MessageFileToRead(slot_);
+    if (!box) return std::nullopt;
+    if (done_ >= end_) {
+        // Nothing left of what waited (an empty file, or the last message
+        // read before a stop): the file goes unless more came meanwhile.
+        if (FileLength(*box) <= done_) RemoveRead(*box);
+        return std::nullopt;
     }
-    return lines;
+    platform::TextReader file;
+    file.Open(*box);
+    file.Seek(static_cast<uint64_t>(done_));
+    MessageInFile message;
+    std::string line;
+    bool cut = false;
+    // Lines before a "[START]" or "[END]" mean nothing to the reader: passed
+    // over without being held, up to the messages that waited at the start.
+    // More of them than a message can hold are no message: told.
+    for (;;) {
+        if (static_cast<int64_t>(file.Offset()) >= end_ ||
+            !file.ReadLineCut(line, kMaxMessageBytes, cut)) {
+            next_ = static_cast<int64_t>(file.Offset());
+            return message;
+        }
+        if (IsMarker(line, cut, "[START]") || IsMarker(line, cut, "[END]")) break;
+        if (cut || file.Offset() - static_cast<uint64_t>(done_) > kMaxMessageBytes) {
+            message.toolong = true;
+            break;
+        }
+    }
+    size_t bytes = line.size() + 2;
+    if (!message.toolong) message.lines.push_back(line);
+    if (!message.toolong && line == "[START]") {
+        while (file.ReadLineCut(line, kMaxMessageBytes, cut)) {
+            bytes += line.size() + 2;
+            if (cut || bytes > kMaxMessageBytes) {
+                message.toolong = true;
+                break;
+            }
+            message.lines.push_back(line);
+            if (line == "[END]") break;
+        }
+    }
+    if (message.toolong) {
+        // Passed over up to its "[END]", or up to a "[START]" of a message
+        // that comes after it.
+        message.lines.clear();
+        message.lines.shrink_to_fit();
+        for (;;) {
+            const uint64_t at = file.Offset();
+            if (!file.ReadLineCut(line, 7, cut)) break;
+            if (IsMarker(line, cut, "[END]")) break;
+            if (IsMarker(line, cut, "[START]")) {
+                file.Seek(at);
+                break;
+            }
+        }
+        next_ = static_cast<int64_t>(file.Offset());
+        return message;
+    }
+    next_ = static_cast<int64_t>(file.Offset());
+    if (file.ReadLineCut(line, kMaxMessageBytes, cut) && !cut) message.next = line;
+    return message;
+}
+
+bool MailReading::Pay(int32_t gold) {
+    formats::TPlayerRecord& reader = players[slot_];
+    // The store holds the gold in memory first, so the note's gold before
+    // the payment cannot be taken for the gold after it.
+    if (!SavePlayer(slot_)) return false;
+    const int32_t before = reader.goldinhand;
+    // Held within the 32-bit range rather than wrapping round to a debt.
+    const int32_t after = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t(before) + gold, std::numeric_limits<int32_t>::min(),
+                            std::numeric_limits<int32_t>::max()));
+    if (after == before) return true;
+    const bool saved = SavePlayerWith(slot_, [&] {
+        KeepReadingNote(slot_, {done_, next_, before, after});
+        platform::FaultPoint("mail.noted");
+        reader.goldinhand = after;
+    });
+    if (!saved) {
+        reader.goldinhand = before;
+        return false;
+    }
+    platform::FaultPoint("mail.paid");
+    return true;
+}
+
+void MailReading::Done() {
+    const PlayerStoreLock lock;
+    done_ = next_;
+    const std::optional<std::string> box = MessageFileToRead(slot_);
+    if (box && FileLength(*box) > done_) {
+        KeepReadingNote(slot_, {done_, done_, 0, 0});
+        platform::FaultPoint("mail.read");
+        return;
+    }
+    if (box) {
+        RemoveRead(*box);
+    } else {
+        RemoveReadingNote(slot_);
+    }
+    end_ = done_;
+}
+
+void MailReading::RemoveRead(const std::string& box) {
+    // The file goes first, then its note (see SettleReading).
+    if (!platform::DeleteFile(box)) throw platform::IoError(platform::IoError::AccessDenied, box);
+    platform::FaultPoint("mail.removed");
+    RemoveReadingNote(slot_);
 }
 
 bool MessagesWaiting(int32_t slot) {

@@ -5,6 +5,7 @@
 //   <amount> / ITEM / -1 / [END]
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,12 +63,68 @@ Sent SendLetter(int32_t sender, int32_t slot, const std::vector<std::string>& li
 // platform::IoError when the letter cannot be delivered (it stays kept).
 void SettlePendingLetter();
 
-// Takes the slot's message file: reads its lines and deletes it, under the
-// DATA folder's lock, so a message appended meanwhile waits in a new file for
-// the next reading instead of being deleted unread. Nothing when no file
-// waits. Throws platform::IoError when the file cannot be read or deleted
-// (the file then stays).
-std::optional<std::vector<std::string>> TakeMessages(int32_t slot);
+// The longest letter text a writer sends, in characters with its line breaks:
+// what a Windows edit box holds unless told otherwise.
+inline constexpr size_t kMaxLetterText = 32767;
+// True when the letter's lines, joined by line breaks, fit in it.
+bool LetterFits(const std::vector<std::string>& letter);
+// The most bytes one message takes in the file: the longest letter with each
+// line break written as CR LF and each marker line one blank longer, and the
+// message's other lines. A reader holds no more of a file than this at once.
+inline constexpr size_t kMaxMessageBytes = 3 * kMaxLetterText + 256;
+
+// One message of a message file as read: its lines from its "[START]" (or a
+// lone "[END]") to its "[END]", or to the end of the file when it was cut off;
+// none when only other lines were left.
+struct MessageInFile {
+    std::vector<std::string> lines;
+    // The line after its "[END]", which a message cut off before its "[DATA]"
+    // shows as a letter line.
+    std::optional<std::string> next;
+    // Longer than any message a player writes: passed over, its lines not held.
+    bool toolong = false;
+};
+
+// A reading of the slot's message file, one message at a time, that no stop
+// can make lose a message or pay one twice. Each message stays in the file
+// until it was shown and closed; the gold it gives is saved together with a
+// note (DATA\<slot>.READ) of where the messages read end, so a reading
+// stopped at any point goes on at the first message not yet read and closed,
+// and one that was paid but not closed is not shown again. The file goes once
+// its last message was read. Every step on the file runs under the DATA
+// folder's lock that senders append under; a message appended meanwhile waits
+// for the next reading. Throws platform::IoError when the file or its note
+// cannot be read or written (the messages not yet read and closed stay).
+class MailReading {
+public:
+    // Finishes what a stopped reading of the slot left and notes which
+    // messages wait now.
+    explicit MailReading(int32_t slot);
+    // True when a message file waits.
+    bool Waiting() const { return waiting_; }
+    // The next message of those that waited; nothing past the last.
+    std::optional<MessageInFile> Next();
+    // Gives the reader the gold of the message last read, in memory and in
+    // the store. False when the store could not be read or saved (its
+    // message is shown): nothing was given, and the message stays to be read
+    // again.
+    bool Pay(int32_t gold);
+    // The message last read was shown and closed: it leaves the file, and
+    // the file goes when it was the last.
+    void Done();
+    // The message file's path as the reader is told it.
+    std::string Path() const;
+
+private:
+    // Removes the message file, every message of it read, and then its note.
+    void RemoveRead(const std::string& box);
+
+    int32_t slot_;
+    bool waiting_ = false;
+    int64_t done_ = 0;  // where the messages not yet read and closed begin
+    int64_t next_ = 0;  // where the message after the one last read begins
+    int64_t end_ = 0;   // where the messages that waited at the start end
+};
 
 // True when the letter's "FROM:" line names the player of the sender slot it
 // carries: the slot is in range and holds a used record of that name. A

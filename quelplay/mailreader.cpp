@@ -1,13 +1,12 @@
 #include "quelplay/mailreader.h"
 
-#include <algorithm>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/text.h"
 #include "quelplay/game/gamewindow.h"
@@ -103,13 +102,26 @@ void ApplyDecision(int32_t p, int32_t sender, const std::string& fromline) {
     });
 }
 
-void Read(int32_t p, const std::vector<std::string>& lines) {
+// Shows one message of the reading; false when the reading must stop there
+// because the gold it gives could not be saved (it stays for the next
+// reading).
+bool ShowOne(MailReading& reading, int32_t p, const MessageInFile& message) {
     Treadmailfrm* w = readmailfrm;
-    w->Show();
-    w->tempbox->SetLines(lines);
+    if (message.toolong) {
+        platform::ShowMessage("The message file " + reading.Path() +
+                              " holds a message longer than any a player writes; it was passed "
+                              "over.");
+        reading.Done();
+        return true;
+    }
+    // The line after the message is looked at, never worked through.
+    std::vector<std::string> lines = message.lines;
+    if (message.next) lines.push_back(*message.next);
+    w->tempbox->SetLines(message.lines);
     mailclosed = false;
     int32_t sender = 0;    // read at this message's own "[DATA]" line, else 0
     std::string fromline;  // this message's "FROM:" line
+    bool paid = true;
     // A letter's lines go to the window together, laid out once, before
     // anything else shows or waits.
     std::vector<std::string> pending;
@@ -117,7 +129,7 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
         w->body->AddLines(pending);
         pending.clear();
     };
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < message.lines.size(); ++i) {
         const std::string& line = lines[i];
         const std::string* next = LineAt(lines, i + 1);
         if (inmessage && next && *next != "[DATA]" && *next != "PLAYERINDEX") {
@@ -133,7 +145,7 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
         }
         if (inmessage && line == "[DATA]") {
             inmessage = false;
-            const std::optional<MessageData> d = ReadData(lines, i);
+            const std::optional<MessageData> d = ReadData(message.lines, i);
             if (!d) {
                 sender = 0;
                 platform::ShowMessage("This message is damaged, so nothing it carries is given.");
@@ -153,21 +165,21 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
                     w->alliance->SetChecked(false);
                 }
                 if (d->gold > 0) {
-                    // Held within the 32-bit range rather than wrapping
-                    // round to a debt.
-                    formats::TPlayerRecord& reader = players[p];
-                    reader.goldinhand = static_cast<int32_t>(std::clamp<int64_t>(
-                        int64_t(reader.goldinhand) + d->gold, std::numeric_limits<int32_t>::min(),
-                        std::numeric_limits<int32_t>::max()));
-                    // Kept at once: the file that carried it is already gone.
-                    SavePlayer(p);
-                    platform::ShowMessage("You have been given " + d->goldtext + " gold.");
+                    paid = reading.Pay(d->gold);
+                    if (paid)
+                        platform::ShowMessage("You have been given " + d->goldtext + " gold.");
                 }
             }
         }
         if (line == "[END]") {
             inmessage = false;
-            WaitForClose();
+            try {
+                WaitForClose();
+            } catch (const platform::ProgramClosingException&) {
+                // The program closing ends the wait as "Close" would.
+                if (paid) reading.Done();
+                throw;
+            }
             if (sender != 0) ApplyDecision(p, sender, fromline);
             sender = 0;
         }
@@ -177,6 +189,8 @@ void Read(int32_t p, const std::vector<std::string>& lines) {
     // moment.
     show();
     inmessage = false;
+    if (paid) reading.Done();
+    return paid;
 }
 
 }  // namespace
@@ -233,12 +247,18 @@ void ReadMail(int32_t p) {
             game->SetEnabled(true);
             return;
         }
-        const std::optional<std::vector<std::string>> lines = TakeMessages(p);
+        MailReading reading(p);
         taken = true;
-        if (!lines) {
+        if (!reading.Waiting()) {
             platform::ShowMessage("No messages for " + players[p].name.Get());
         } else {
-            Read(p, *lines);
+            // One message at a time: each leaves the file only once it was
+            // shown, its gold saved and "Close" pressed, so a stop at any
+            // point loses none and pays none twice.
+            readmailfrm->Show();
+            while (const std::optional<MessageInFile> message = reading.Next()) {
+                if (!ShowOne(reading, p, *message)) break;
+            }
         }
     } catch (...) {
         finish();

@@ -102,6 +102,13 @@ void Tpostmsgfrm::Button1Click() {
         GameWindow()->SetEnabled(true);
         return;
     }
+    // A longer letter could not be read back whole; the writer stays open
+    // with its text, to be shortened.
+    if (!LetterFits(text->Lines())) {
+        platform::ShowMessage("Your letter is longer than " + std::to_string(kMaxLetterText) +
+                              " characters; shorten it to send it.");
+        return;
+    }
     // Everything is asked before anything is written, so a sending that
     // fails leaves no half message behind.
     const int32_t amount = gold->Checked() ? AskAmount(players[currentplayer].goldinhand) : 0;

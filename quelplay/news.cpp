@@ -14,6 +14,11 @@ bool newsmoreclicked = false;
 
 namespace {
 
+// The most of a news item a line label can show: it is 593 pixels wide and
+// no character is narrower than a pixel. The rest is cut off unread into
+// memory, as the label would cut it off at its edge.
+constexpr size_t kNewsLineShown = 593;
+
 // Counts news requests: a request that finds the count moved on while its page
 // waits has been replaced by a newer one and stops.
 unsigned news_request = 0;
@@ -77,7 +82,8 @@ void ShowNews(bool yesterday) {
     file.Open(path);
     int n = 0;
     std::string item;
-    while (file.ReadLine(item)) {
+    bool cut = false;
+    while (file.ReadLineCut(item, kNewsLineShown, cut)) {
         ++n;
         newsfrm->line(n)->SetCaption(item);
         if (n == 17) {

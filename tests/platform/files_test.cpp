@@ -800,6 +800,39 @@ const LinesCase kLinesCases[] = {
      {std::string(65535, 'x'), kLongLine, "end"}},
 };
 
+// Reading lines cut at a bound gives each line's first characters, says which
+// were cut, and knows where each line ends, so reading can go on from there.
+TEST_P(TextReaderTest, CutsLinesAtABoundAndGoesOnWhereALineEnded) {
+    TempDir dir;
+    const std::string& content = GetParam().content;
+    WriteText(dir.Sub("Script"), content);
+    std::vector<uint64_t> ends;  // where each line ends, its line end included
+    for (size_t at = content.find('\n'); at != std::string::npos; at = content.find('\n', at + 1)) {
+        ends.push_back(at + 1);
+    }
+    if (ends.size() < GetParam().lines.size()) ends.push_back(content.size());
+    for (size_t keep : {size_t(3), size_t(100000)}) {
+        SCOPED_TRACE(keep);
+        platform::TextReader reader;
+        reader.Open(dir.Sub("Script"));
+        std::string line;
+        bool cut = false;
+        for (size_t k = 0; k < GetParam().lines.size(); ++k) {
+            const std::string& whole = GetParam().lines[k];
+            ASSERT_TRUE(reader.ReadLineCut(line, keep, cut));
+            EXPECT_EQ(line, whole.substr(0, keep));
+            EXPECT_EQ(cut, whole.size() > keep);
+            EXPECT_EQ(reader.Offset(), ends[k]);
+        }
+        EXPECT_FALSE(reader.ReadLineCut(line, keep, cut));
+        for (size_t k = 0; k + 1 < ends.size(); ++k) {
+            reader.Seek(ends[k]);
+            ASSERT_TRUE(reader.ReadLine(line));
+            EXPECT_EQ(line, GetParam().lines[k + 1]);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TextReaderTest, ::testing::ValuesIn(kLinesCases),
                          [](const auto& info) { return std::string(info.param.name); });
 

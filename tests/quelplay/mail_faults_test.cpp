@@ -210,6 +210,23 @@ TEST_F(LetterWithGold, AKillAtAnyStepOfTheSendingNeitherMintsNorLosesGold) {
     EXPECT_LT(delivered, killed + 1);
 }
 
+// A kept letter that is a link to a file outside the game folder, one only
+// this account may read, is not followed: nothing of that file reaches a
+// message file where other players read it.
+TEST_F(LetterWithGold, AKeptLetterLinkedOutsideIsNotRead) {
+    quel::test::TempDir outside;
+    const std::string secret = outside.Sub("secret");
+    const std::string text = "2\r\n1\r\n50\r\n50\r\n0\r\nSECRET LINE\r\n";
+    quel::test::WriteText(secret, text);
+    ASSERT_EQ(::symlink(secret.c_str(), Kept().c_str()), 0);
+    platform::Guarded(SettlePendingLetter);
+    ASSERT_FALSE(dialogs.Errors().empty());
+    EXPECT_NE(dialogs.Errors().back().find("MAILSEND.PND"), std::string::npos);
+    EXPECT_EQ(quel::test::FileSize(Box()), -1);
+    const std::vector<char> kept = quel::test::ReadBytes(secret);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), text);
+}
+
 // The reader's side of a sending cut short on an old copy of the game: a
 // letter cut off before its "[END]" and then sent again whole.
 TEST_F(LetterWithGold, ALetterCutOffAndSentAgainIsPaidOnce) {
