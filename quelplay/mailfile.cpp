@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/faultinjection.h"
 #include "platform/files.h"
+#include "platform/sharedwrite.h"
 #include "platform/text.h"
 #include "platform/wholeappend.h"
 #include "quelplay/playerstore.h"
@@ -72,7 +73,7 @@ void KeepPendingLetter(const PendingLetter& letter) {
 // Nothing when the kept file is no letter of this game (it was written in
 // one step, so a kill never leaves half of one).
 std::optional<PendingLetter> ReadPendingLetter(const std::string& path) {
-    const std::vector<std::string> lines = platform::ReadTextLines(path);
+    const std::vector<std::string> lines = platform::ReadTextLines(path, GetProgramFolder());
     if (lines.size() < kPendingHead) return std::nullopt;
     PendingLetter letter;
     int32_t* fields[kPendingHead - 1] = {&letter.slot, &letter.sender, &letter.before,
@@ -101,7 +102,7 @@ bool GoldLeftTheStore(const PendingLetter& letter) {
     const std::optional<std::string> store = GameFilePath("DATA\\crunch.dat");
     if (!store) throw platform::IoError(platform::IoError::AccessDenied, PlayerStorePath());
     auto stored = std::make_unique<formats::TPlayerTable>();
-    LoadPlayerStoreFile(*store, *stored);
+    LoadPlayerStoreFile(*store, *stored, GetProgramFolder());
     return (*stored)[letter.sender].goldinhand == letter.after;
 }
 
@@ -114,7 +115,7 @@ bool StillPending(const PendingLetter& letter) {
 
 void RemovePendingLetter() {
     const std::string path = PendingLetterPath();
-    if (platform::FileExists(path) && !platform::DeleteFile(path)) {
+    if (platform::FileExists(path) && !platform::RemoveSharedFile(path, GetProgramFolder())) {
         throw platform::IoError(platform::IoError::AccessDenied, path);
     }
 }
@@ -271,8 +272,8 @@ std::optional<std::vector<std::string>> TakeMessages(int32_t slot) {
     SettlePendingLetter();
     const std::optional<std::string> path = MessageFileToRead(slot);
     if (!path) return std::nullopt;
-    std::vector<std::string> lines = platform::ReadTextLines(*path);
-    if (!platform::DeleteFile(*path)) {
+    std::vector<std::string> lines = platform::ReadTextLines(*path, GetProgramFolder());
+    if (!platform::RemoveSharedFile(*path, GetProgramFolder())) {
         throw platform::IoError(platform::IoError::AccessDenied, *path);
     }
     return lines;
