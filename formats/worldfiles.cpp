@@ -62,9 +62,13 @@ void LoadMonsterFile(const std::string& path, TMonsterTable& table) {
     Read(path, table.Data(), table.Bytes(), platform::ShortRead::Fail);
 }
 
-void LoadPlayerStoreFile(const std::string& path, TPlayerTable& table) {
+void LoadPlayerStoreFile(const std::string& path, TPlayerTable& table, std::string_view folder,
+                         platform::ChangeStamp* stamp) {
     auto scratch = std::make_unique<TPlayerTable>();
-    Read(path, scratch->Data(), scratch->Bytes(), platform::ShortRead::Fail);
+    platform::ChangeStamp read;
+    platform::ReadBlock(path, scratch->Data(), scratch->Bytes(), platform::ShortRead::Fail, folder,
+                        stamp ? &read : nullptr);
+    if (stamp) *stamp = read;
     std::memcpy(table.Data(), scratch->Data(), table.Bytes());
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "formats/tables.h"
+#include "platform/filetimes.h"
 
 namespace formats {
 
@@ -29,8 +30,11 @@ void LoadMonsterFile(const std::string& path, TMonsterTable& table);
 // Player store: exactly 243,200 bytes. All or nothing: a short or unreadable
 // file leaves the table untouched and fails (a short file with ReadBeyondEnd),
 // so a damaged store is never merged into memory. A longer file gives its
-// first 243,200 bytes.
-void LoadPlayerStoreFile(const std::string& path, TPlayerTable& table);
+// first 243,200 bytes. With a folder (the shared game folder), read inside it
+// only, never through a link (see platform::ReadBlock); stamp, when given,
+// gets the change stamp of the very file read.
+void LoadPlayerStoreFile(const std::string& path, TPlayerTable& table, std::string_view folder = {},
+                         platform::ChangeStamp* stamp = nullptr);
 
 // Saves replace the file as a whole (a temporary file renamed over the old
 // one), so a crash or a full disk in the middle of a save leaves the old file

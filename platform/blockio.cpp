@@ -197,9 +197,25 @@ size_t ReadSparing(int fd, const std::string& path, char* out, size_t size, char
 
 }  // namespace
 
-size_t ReadBlock(std::string_view path, void* buffer, size_t size, ShortRead rule) {
+size_t ReadBlock(std::string_view path, void* buffer, size_t size, ShortRead rule,
+                 std::string_view folder, ChangeStamp* stamp) {
     std::string p;
-    const int fd = OpenForReadingFound(path, p);
+    int fd = -1;
+    if (folder.empty()) {
+        fd = OpenForReadingFound(path, p);
+    } else {
+        p = ForReading(path);
+        fd = OpenSharedFile(p, SharedOpen::Read, folder);
+    }
+    if (stamp) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            const int err = errno;
+            ::close(fd);
+            ThrowErrno(err, p);
+        }
+        *stamp = StampOf(st);
+    }
     char* const out = static_cast<char*>(buffer);
     const size_t page = PageBytes();
     const uintptr_t start = reinterpret_cast<uintptr_t>(out);
@@ -251,27 +267,18 @@ bool IsReplaceTemp(const std::string& entry, const std::string& file) {
 // was left by a program that stopped in the middle.
 constexpr int64_t kLeftoverAgeNanos = 60LL * 1000000000LL;
 
-// Sweeps each folder and name once a run: leftovers are rare and the folder
-// scan costs time on every save otherwise.
-void SweepOnce(const std::string& folder, const std::string& file) {
-    static std::mutex mutex;
-    static std::set<std::string> swept;
-    {
-        std::lock_guard guard(mutex);
-        if (!swept.insert(folder + '\0' + UpperCase(file)).second) return;
+// Removes the leftovers of file in the folder held by dir.
+void SweepHeld(int dir, const std::string& file) {
+    const int listed = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return;
+    DIR* listing = ::fdopendir(listed);
+    if (!listing) {
+        ::close(listed);
+        return;
     }
-    SweepReplaceLeftovers(folder, file);
-}
-
-}  // namespace
-
-void SweepReplaceLeftovers(std::string_view folder, std::string_view file) {
-    const std::string dir = folder.empty() ? std::string(".") : ToNativeSeparators(folder);
-    DIR* listing = ::opendir(dir.c_str());
-    if (!listing) return;
     const int dfd = ::dirfd(listing);
     const int64_t cutoff = NowNanos() - kLeftoverAgeNanos;
-    const std::string wanted(file);
+    const std::string& wanted = file;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string name = entry->d_name;
         if (!IsReplaceTemp(name, wanted)) continue;
@@ -284,61 +291,92 @@ void SweepReplaceLeftovers(std::string_view folder, std::string_view file) {
     ::closedir(listing);
 }
 
+// Sweeps each folder and name once a run: leftovers are rare and the folder
+// scan costs time on every save otherwise.
+void SweepOnce(int dir, const std::string& folder, const std::string& file) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    {
+        std::lock_guard guard(mutex);
+        if (!swept.insert(folder + '\0' + UpperCase(file)).second) return;
+    }
+    SweepHeld(dir, file);
+}
+
+}  // namespace
+
+void SweepReplaceLeftovers(std::string_view folder, std::string_view file) {
+    const std::string dir = folder.empty() ? std::string(".") : ToNativeSeparators(folder);
+    const int held = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (held < 0) return;
+    SweepHeld(held, std::string(file));
+    ::close(held);
+}
+
 void ReplaceFile(std::string_view path, const void* data, size_t size, bool flush_to_disk,
                  std::string_view folder) {
     std::string target = ResolveForWrite(path);
-    struct stat link {};
-    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        // In a shared folder a link is never followed: it could lead anywhere.
-        if (!folder.empty()) {
+    if (folder.empty()) {
+        // Outside a shared folder the file a link names is replaced and the
+        // link stays.
+        struct stat link {};
+        if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            if (auto real = RealPath(target)) target = *real;
+        }
+    }
+    // Every step below happens in this folder, whatever is renamed meanwhile.
+    const SharedPlace place(target, folder);
+    const int dir = place.folder();
+    const std::string& name = place.name();
+
+    // The old file as it stands: a link is never followed, and its mode is
+    // the mode of what was opened.
+    struct stat old {};
+    bool had_old = false;
+    if (const int old_fd = ::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        old_fd >= 0) {
+        had_old = ::fstat(old_fd, &old) == 0;
+        ::close(old_fd);
+        if (had_old && S_ISLNK(old.st_mode)) {
             throw IoError(IoError::AccessDenied, target,
                           target + " is a link; nothing was written to it");
         }
-        // Elsewhere the file it names is replaced and the link stays.
-        if (char* real = ::realpath(target.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
+        if (had_old && !S_ISREG(old.st_mode)) {
+            throw IoError(IoError::AccessDenied, target,
+                          target +
+                              " is not a plain file (a folder, a pipe or a device); nothing was "
+                              "written to it");
         }
     }
-    const size_t slash = target.rfind('/');
-    const std::string folder_prefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
-
-    struct stat old {};
-    const bool had_old = StatPath(target, old);
-    if (had_old && !S_ISREG(old.st_mode)) {
-        throw IoError(IoError::AccessDenied, target,
-                      target +
-                          " is not a plain file (a folder, a pipe or a device); nothing was "
-                          "written to it");
-    }
-    SweepOnce(folder_prefix, name);
+    SweepOnce(dir, target.substr(0, target.size() - name.size()), name);
 
     // The new content goes to a file of its own in the same folder, so the
     // rename below is one step on one file system.
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temp = folder_prefix + name + "." + UniqueSuffix() + kTempSuffix;
+        temp = name + "." + UniqueSuffix() + kTempSuffix;
         try {
-            fd = OpenSharedFile(temp, SharedOpen::New, folder);
+            fd = place.Open(SharedOpen::New, temp);
         } catch (const IoError& error) {
             if (error.code() == IoError::CodeFromErrno(EEXIST) && attempt < 100) continue;
             // The failure is told for the file being saved, not its copy.
             std::string text = error.what();
             const std::string shown = ShownPath(temp);
             if (const size_t at = text.find(shown); at != std::string::npos) {
-                text.replace(at, shown.size(), target);
+                text.replace(at, shown.size(), ShownPath(name));
             }
             throw IoError(error.code(), target, text);
         }
     }
     auto fail = [&](int err) {
         if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
         ThrowErrno(err, target);
     };
-    if (had_old) ::fchmod(fd, old.st_mode & 07777);
+    // Only read and write carry over: an execute, set-id or sticky bit that
+    // someone else gave the old file would hand them this account's rights.
+    if (had_old) ::fchmod(fd, old.st_mode & 0666);
     if (int err = WriteAllChecked(fd, data, size)) fail(err);
     if (int err = flush_to_disk ? FlushChecked(fd) : 0) fail(err);
     int closed = ::close(fd);
@@ -346,23 +384,16 @@ void ReplaceFile(std::string_view path, const void* data, size_t size, bool flus
     if (closed != 0) fail(errno);
 
     FaultPoint("rename");
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
+    if (::renameat(dir, temp.c_str(), dir, name.c_str()) != 0) {
         int err = errno;
-        ::unlink(temp.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
         throw IoError(IoError::CodeFromErrno(err), target,
                       "Cannot save " + target +
                           ": the folder refused to let the new file replace the old one (" +
                           std::strerror(err) + "); the old file is unchanged");
     }
-    if (flush_to_disk) {
-        // The rename itself lasts only once the folder is on disk too.
-        int dir = ::open(folder_prefix.empty() ? "." : folder_prefix.c_str(),
-                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-    }
+    // The rename itself lasts only once the folder is on disk too.
+    if (flush_to_disk) ::fsync(dir);
 }
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/filetimes.h"
+
 namespace platform {
 
 // --- Whole-block transfer ---------------------------------------------------
@@ -19,7 +21,12 @@ enum class ShortRead {
 // mostly empty records takes memory only for the records it holds. The buffer
 // is therefore memory that starts out zero (allocated, or a global without a
 // starting value), never a mapped file.
-size_t ReadBlock(std::string_view path, void* buffer, size_t size, ShortRead rule);
+//
+// With a folder (a shared folder), the file is opened as OpenSharedFile opens
+// it: inside folder only, never through a link, whatever is swapped meanwhile.
+// stamp, when given, gets the change stamp of the very file read.
+size_t ReadBlock(std::string_view path, void* buffer, size_t size, ShortRead rule,
+                 std::string_view folder = {}, ChangeStamp* stamp = nullptr);
 // The whole file, for the readers of pictures and music: opened without
 // waiting and only when it is a regular file (a named pipe or a device never
 // holds the program up), and refused with IoError when it is larger than
@@ -32,7 +39,9 @@ void WriteBlock(std::string_view path, const void* data, size_t size);
 // Replaces the file as a whole: writes a temporary file in the same folder,
 // optionally flushes it to disk, and renames it over the old one, so a reader
 // sees either the old or the new content, never a mixture. An existing file's
-// permissions carry over. Throws IoError; when the folder refuses the rename,
+// read and write permissions carry over, nothing else (no execute, set-id or
+// sticky bit). Every step, the rename included, happens in the one folder held
+// open from the start. Throws IoError; when the folder refuses the rename,
 // its text says so and the old file is left as it was.
 //
 // Without a folder, a link in the file's place is followed, so the file it

@@ -33,6 +33,11 @@ ChangeStamp FileChangeStamp(std::string_view path) {
     auto found = ResolveExisting(path);
     struct stat st {};
     if (!found || !StatPath(*found, st)) return stamp;
+    return StampOf(st);
+}
+
+ChangeStamp StampOf(const struct stat& st) {
+    ChangeStamp stamp;
     stamp.exists = true;
     stamp.mtime_ns = NanosOf(st.st_mtim);
     stamp.size = static_cast<int64_t>(st.st_size);

@@ -1,6 +1,8 @@
 // When files were last written.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string_view>
 
@@ -21,5 +23,7 @@ struct ChangeStamp {
     bool operator==(const ChangeStamp&) const = default;
 };
 ChangeStamp FileChangeStamp(std::string_view path);
+// The stamp of a file already looked at.
+ChangeStamp StampOf(const struct stat& st);
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/fileaccess.h"
+#include "platform/filefinding.h"
 #include "platform/filenames.h"
 #include "platform/sharedwrite.h"
 #include "platform/text.h"
@@ -91,38 +92,29 @@ private:
     bool ok_ = false;
 };
 
-// The mode of a new lock file: whoever may write the folder may lock.
-mode_t LockFileMode(const struct stat& folder) {
-    mode_t mode = S_IRUSR | S_IWUSR;
-    if (folder.st_mode & S_IWGRP) mode |= S_IRGRP | S_IWGRP;
-    if (folder.st_mode & S_IWOTH) mode |= S_IROTH | S_IWOTH;
-    return mode;
-}
-
 // Opens (or makes) the lock file as every shared file is opened: a link
-// could create or lock a file anywhere, and a named pipe would block.
-int OpenLockFile(const std::string& path, const std::string& folder) {
-    struct stat dir {};
-    if (!StatPath(folder, dir)) throw IoError(OpenErrorCode(errno, path), path);
-    const mode_t mode = LockFileMode(dir);
-    const int fd = OpenSharedFile(path, SharedOpen::ReadWrite, folder);
+// could create or lock a file anywhere, and a named pipe would block. It is
+// made with the folder's write bits, so whoever may write the folder may lock.
+int OpenLockFile(const std::string& path, const std::string& inside) {
+    const SharedPlace place(ResolveForWrite(path), inside);
+    const int fd = place.Open(SharedOpen::ReadWrite);
+    const mode_t mode = S_IRUSR | S_IWUSR | SharedFileBits(place.FolderMode());
     struct stat st {};
     // A lock file this account made before, without the folder's bits, is
     // mended.
     if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & mode) != mode) {
-        ::fchmod(fd, (st.st_mode & 07777) | mode);
+        ::fchmod(fd, (st.st_mode & 0666) | mode);
     }
     return fd;
 }
 
 }  // namespace
 
-FolderLock::FolderLock(std::string_view folder) {
+FolderLock::FolderLock(std::string_view folder, std::string_view inside) {
     std::string dir = ForReading(folder);
     std::string lock_path = JoinPath(dir, kLockFileName);
     char* real = ::realpath(dir.c_str(), nullptr);
     if (!real) throw IoError(OpenErrorCode(errno, lock_path), lock_path);
-    const std::string real_dir = real;
     std::string key = JoinPath(real, kLockFileName);
     std::free(real);
 
@@ -135,7 +127,7 @@ FolderLock::FolderLock(std::string_view folder) {
             return;
         }
     }
-    const int fd = OpenLockFile(key, real_dir);
+    const int fd = OpenLockFile(lock_path, inside.empty() ? dir : std::string(inside));
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;

@@ -16,6 +16,10 @@ namespace platform {
 // IoError when the lock file cannot be created or opened (missing folder, a
 // link or anything but a plain file in its place).
 //
+// With inside (the game folder that holds a shared folder), the lock file is
+// reached from inside through real folders only, as OpenSharedFile reaches
+// files: with folder leading out of inside, nothing is made anywhere.
+//
 // The lock file is made so that every account that may write the folder may
 // lock it too: it gets the folder's group and other write permissions, as an
 // explicit mode whatever the umask (a lock file of this account that lacks
@@ -25,7 +29,7 @@ namespace platform {
 // goes with the last one.
 class FolderLock {
 public:
-    explicit FolderLock(std::string_view folder);
+    explicit FolderLock(std::string_view folder, std::string_view inside = {});
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;

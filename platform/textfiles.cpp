@@ -57,10 +57,10 @@ TextReader::~TextReader() {
     Close();
 }
 
-void TextReader::Open(std::string_view path) {
+void TextReader::Open(std::string_view path, std::string_view folder) {
     Close();
     std::string p = ForReading(path);
-    impl_->fd = OpenForReading(p);
+    impl_->fd = folder.empty() ? OpenForReading(p) : OpenSharedFile(p, SharedOpen::Read, folder);
     impl_->path = p;
     impl_->buffer.clear();
     impl_->pos = 0;
@@ -161,9 +161,9 @@ void TextReader::Close() {
     impl_->eof = false;
 }
 
-std::vector<std::string> ReadTextLines(std::string_view path) {
+std::vector<std::string> ReadTextLines(std::string_view path, std::string_view folder) {
     TextReader reader;
-    reader.Open(path);
+    reader.Open(path, folder);
     std::vector<std::string> lines;
     std::string line;
     while (reader.ReadLine(line)) lines.push_back(line);

@@ -16,8 +16,10 @@ public:
     ~TextReader();
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
-    // Throws IoError when the file cannot be opened.
-    void Open(std::string_view path);
+    // Throws IoError when the file cannot be opened. With a folder (a shared
+    // folder), opened as OpenSharedFile opens it: inside folder only, never
+    // through a link.
+    void Open(std::string_view path, std::string_view folder = {});
     bool IsOpen() const;
     // Next line without its line end; false at the end of the file. A line
     // longer than max_length (its CR not counted) throws IoError and is not
@@ -39,7 +41,8 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-std::vector<std::string> ReadTextLines(std::string_view path);  // throws IoError
+// Throws IoError; a folder as for TextReader::Open.
+std::vector<std::string> ReadTextLines(std::string_view path, std::string_view folder = {});
 // Appends one line and CR LF, creating the file when missing. Throws IoError.
 // Opened as OpenSharedFile opens it, inside folder when one is given: a link,
 // a pipe or a folder in the file's place is refused and nothing is written.

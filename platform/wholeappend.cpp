@@ -49,6 +49,12 @@ void CutFile(std::string_view path, int64_t length, std::string_view folder) {
     if (!StatPath(p, st)) return;
     if (st.st_size <= length) return;
     const int fd = OpenSharedFile(p, SharedOpen::ReadWrite, folder);
+    // The file opened is the one measured: one swapped in meanwhile is never
+    // made longer.
+    if (::fstat(fd, &st) != 0 || st.st_size <= length) {
+        ::close(fd);
+        return;
+    }
     if (::ftruncate(fd, length) != 0 || ::fdatasync(fd) != 0) {
         const int err = errno;
         ::close(fd);

@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/faultinjection.h"
 #include "platform/files.h"
+#include "platform/sharedwrite.h"
 #include "platform/text.h"
 #include "platform/wholeappend.h"
 #include "quelplay/playerstore.h"
@@ -81,7 +82,7 @@ std::optional<std::vector<std::string>> ReadSharedLines(const std::string& name,
         return std::vector<std::string>();
     }
     platform::TextReader file;
-    file.Open(*path);
+    file.Open(*path, GetProgramFolder());
     std::vector<std::string> lines;
     std::string line;
     bool cut = false;
@@ -125,7 +126,7 @@ std::optional<PendingLetter> ReadPendingLetter() {
     if (!read) return std::nullopt;
     if (toolong) {
         const std::string path = PendingLetterPath();
-        platform::DeleteFile(path);
+        platform::RemoveSharedFile(path, GetProgramFolder());
         throw platform::IoError(platform::IoError::Other, path,
                                 "The kept letter " + path +
                                     " is longer than any letter a player writes; it was removed");
@@ -158,7 +159,7 @@ int32_t StoredGold(int32_t slot) {
     const std::optional<std::string> store = GameFilePath("DATA\\crunch.dat");
     if (!store) throw platform::IoError(platform::IoError::AccessDenied, PlayerStorePath());
     auto stored = std::make_unique<formats::TPlayerTable>();
-    LoadPlayerStoreFile(*store, *stored);
+    LoadPlayerStoreFile(*store, *stored, GetProgramFolder());
     return (*stored)[slot].goldinhand;
 }
 
@@ -175,7 +176,7 @@ bool StillPending(const PendingLetter& letter) {
 
 void RemovePendingLetter() {
     const std::string path = PendingLetterPath();
-    if (platform::FileExists(path) && !platform::DeleteFile(path)) {
+    if (platform::FileExists(path) && !platform::RemoveSharedFile(path, GetProgramFolder())) {
         throw platform::IoError(platform::IoError::AccessDenied, path);
     }
 }
@@ -249,7 +250,7 @@ void KeepReadingNote(int32_t slot, const ReadingNote& note) {
 
 void RemoveReadingNote(int32_t slot) {
     const std::string path = SharedPath(ReadingNoteName(slot));
-    if (platform::FileExists(path) && !platform::DeleteFile(path)) {
+    if (platform::FileExists(path) && !platform::RemoveSharedFile(path, GetProgramFolder())) {
         throw platform::IoError(platform::IoError::AccessDenied, path);
     }
 }
@@ -447,7 +448,7 @@ std::optional<MessageInFile> MailReading::Next() {
         return std::nullopt;
     }
     platform::TextReader file;
-    file.Open(*box);
+    file.Open(*box, GetProgramFolder());
     file.Seek(static_cast<uint64_t>(done_));
     MessageInFile message;
     std::string line;
@@ -545,7 +546,7 @@ void MailReading::Done() {
 
 void MailReading::RemoveRead(const std::string& box) {
     // The file goes first, then its note (see SettleReading).
-    if (!platform::DeleteFile(box)) throw platform::IoError(platform::IoError::AccessDenied, box);
+    if (!platform::RemoveSharedFile(box, GetProgramFolder())) throw platform::IoError(platform::IoError::AccessDenied, box);
     platform::FaultPoint("mail.removed");
     RemoveReadingNote(slot_);
 }

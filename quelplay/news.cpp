@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/text.h"
 #include "quelplay/game/daychange.h"
+#include "quelplay/gamefolder.h"
 
 Tnewsfrm* newsfrm = nullptr;
 bool newsmoreclicked = false;
@@ -79,7 +80,7 @@ void ShowNews(bool yesterday) {
         return;
     }
     platform::TextReader file;
-    file.Open(path);
+    file.Open(path, GetProgramFolder());
     int n = 0;
     std::string item;
     bool cut = false;

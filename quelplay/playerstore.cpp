@@ -99,12 +99,9 @@ Failure Refresh() {
     if (stamp.exists && stamp == playerstoreage) return std::nullopt;
     if (Failure failure = Outside(path)) return failure;
     std::string reason;
-    // The stamp is taken before the read: a write that slips in after it
-    // makes the next refresh read again rather than miss it.
-    auto attempt = [&] {
-        stamp = platform::FileChangeStamp(path);
-        LoadPlayerStoreFile(path, players);
-    };
+    // The stamp is the very file read, taken from its open descriptor: a
+    // file swapped in meanwhile is never read, nor taken for the one read.
+    auto attempt = [&] { LoadPlayerStoreFile(path, players, GetProgramFolder(), &stamp); };
     if (Retried(attempt, reason)) {
         return "The player store " + platform::ShownPath(path) + " could not be read: " + reason +
                ".";
@@ -146,7 +143,10 @@ bool Locked(Body body) {
 
 PlayerStoreLock::PlayerStoreLock() {
     const std::string data = DataFolderPath();
-    lock_ = std::make_unique<platform::FolderLock>(platform::ResolveExisting(data).value_or(data));
+    // The lock file is made only inside the game folder, never where a DATA
+    // that is a link would lead.
+    lock_ = std::make_unique<platform::FolderLock>(platform::ResolveExisting(data).value_or(data),
+                                                   GetProgramFolder());
 }
 
 PlayerStoreLock::~PlayerStoreLock() = default;

@@ -42,11 +42,8 @@ void MoveOrAttack(int32_t dx, int32_t dy) {
 // Loads the player's own world object file again; a name that would lead
 // out of the game folder counts as a missing file.
 void ReloadWorldObjects(const formats::TPlayerRecord& p) {
-    const std::string name = p.worldname.Get() + ".wof";
-    if (!platform::StaysInside(name)) {
-        throw platform::IoError(platform::IoError::FileNotFound, name);
-    }
-    LoadWorldObjectFile(platform::JoinPath(GetProgramFolder(), "\\" + name));
+    // Found as every world file is: a link leading out is no file of the game.
+    LoadWorldFile(p.worldname.Get() + ".wof");
 }
 
 }  // namespace

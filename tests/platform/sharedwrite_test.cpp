@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <thread>
 
 #include "common/test_support.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/sharedwrite.h"
+#include "platform/wholeappend.h"
 
 namespace {
 
@@ -141,5 +146,188 @@ TEST(SharedWrite, ANewFileIsMadeUnderItsOwnName) {
                                           platform::SharedOpen::New, game.path()),
                  platform::IoError);
 }
+
+// A replace keeps the old file's read and write bits, nothing more: an
+// execute, set-id or sticky bit someone else gave it does not carry over.
+struct ModeCase {
+    const char* name;
+    mode_t old;
+    mode_t replaced;
+};
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class ReplacedMode : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ReplacedMode, KeepsOnlyReadAndWrite) {
+    const ModeCase& c = GetParam();
+    TempDir dir;
+    const std::string data = dir.MakeDir("DATA");
+    quel::test::WriteText(data + "/store", "old");
+    ASSERT_EQ(::chmod((data + "/store").c_str(), c.old), 0);
+    platform::ReplaceFile(data + "/store", "new", 3, false, dir.path());
+    EXPECT_EQ(ModeOf(data + "/store"), c.replaced);
+    // Without a shared folder, the same.
+    ASSERT_EQ(::chmod((data + "/store").c_str(), c.old), 0);
+    platform::ReplaceFile(data + "/store", "new", 3, false);
+    EXPECT_EQ(ModeOf(data + "/store"), c.replaced);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReplacedMode,
+                         ::testing::Values(ModeCase{"SetIdsForAll", 06777, 0666},
+                                           ModeCase{"SetUserIdExecutable", 04755, 0644},
+                                           ModeCase{"SetGroupId", 02660, 0660},
+                                           ModeCase{"Sticky", 01644, 0644},
+                                           ModeCase{"Executable", 0750, 0640},
+                                           ModeCase{"OwnerOnly", 0600, 0600}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each way the platform reads or writes a file of a shared folder, given the
+// file's path and the game folder it must stay in.
+struct Access {
+    const char* name;
+    void (*use)(const std::string& path, const std::string& game);
+};
+void PrintTo(const Access& access, std::ostream* os) {
+    *os << access.name;
+}
+const Access kAccesses[] = {
+    {"ReadBlock",
+     [](const std::string& p, const std::string& g) {
+         char buffer[16] = {};
+         platform::ReadBlock(p, buffer, sizeof buffer, platform::ShortRead::Fill, g);
+     }},
+    {"ReadText",
+     [](const std::string& p, const std::string& g) { (void)platform::ReadTextLines(p, g); }},
+    {"Append",
+     [](const std::string& p, const std::string& g) { platform::AppendWhole(p, "line", -1, g); }},
+    {"AppendLine",
+     [](const std::string& p, const std::string& g) { platform::AppendTextLine(p, "line", g); }},
+    {"Replace", [](const std::string& p,
+                   const std::string& g) { platform::ReplaceFile(p, "data", 4, true, g); }},
+    {"Cut", [](const std::string& p, const std::string& g) { platform::CutFile(p, 1, g); }},
+    {"Lock",
+     [](const std::string& p, const std::string& g) {
+         const platform::FolderLock lock(platform::FolderPart(p), g);
+     }},
+    {"Remove",
+     [](const std::string& p, const std::string& g) {
+         if (!platform::RemoveSharedFile(p, g)) {
+             throw platform::IoError(platform::IoError::AccessDenied, p, p + " stays");
+         }
+     }},
+};
+
+// Every file below folder with its bytes (links by what they are).
+std::map<std::string, std::string> Listing(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::vector<char> bytes =
+            entry.is_regular_file() ? quel::test::ReadBytes(entry.path()) : std::vector<char>();
+        files[entry.path()] =
+            entry.is_symlink() ? "<link>" : std::string(bytes.begin(), bytes.end());
+    }
+    return files;
+}
+
+// The kernel's confined look-up and the walk that stands in for it.
+enum class Lookup { Kernel, Walk };
+void PrintTo(Lookup lookup, std::ostream* os) {
+    *os << (lookup == Lookup::Kernel ? "Kernel" : "Walk");
+}
+class Confined : public ::testing::TestWithParam<std::tuple<Lookup, Access>> {
+protected:
+    void SetUp() override {
+        platform::UseKernelConfinementForTests(std::get<0>(GetParam()) == Lookup::Kernel);
+    }
+    void TearDown() override { platform::UseKernelConfinementForTests(true); }
+};
+
+// A shared folder that is itself a link, to a folder outside or to another
+// folder inside, is never gone through: nothing there is read, changed,
+// removed or made. A real folder is.
+TEST_P(Confined, NoFolderOnTheWayIsALink) {
+    const Access& access = std::get<1>(GetParam());
+    TempDir game;
+    TempDir outside;
+    quel::test::WriteText(outside.Sub("file"), "outside words");
+    game.MakeDir("DATA");
+    game.MakeDir("inner");
+    quel::test::WriteText(game.Sub("DATA/file"), "inside words");
+    quel::test::WriteText(game.Sub("inner/file"), "inner words");
+    fs::create_symlink(outside.path(), game.Sub("OUT"));
+    fs::create_symlink(game.Sub("inner"), game.Sub("IN"));
+    const auto before = Listing(outside.path());
+    for (const char* folder : {"OUT", "IN"}) {
+        SCOPED_TRACE(folder);
+        const std::string path = game.Sub(std::string(folder) + "/file");
+        try {
+            access.use(path, game.path());
+            ADD_FAILURE() << "went through the link";
+        } catch (const platform::IoError& error) {
+            EXPECT_EQ(error.code(), platform::IoError::AccessDenied);
+            EXPECT_NE(std::string(error.what()).find(game.Sub(folder)), std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_EQ(Listing(outside.path()), before);
+    EXPECT_EQ(quel::test::ReadBytes(game.Sub("inner/file")).size(), 11u);
+    EXPECT_FALSE(fs::exists(game.Sub("inner/quelmarch.lck")));
+    EXPECT_NO_THROW(access.use(game.Sub("DATA/file"), game.path()));
+}
+
+// Another process swaps DATA for a link to a folder outside and back, as
+// fast as it can, while the file is used again and again: the uses land in
+// the real DATA or are refused, never outside.
+TEST_P(Confined, SwappingTheFolderNeverLeadsOut) {
+    const Access& access = std::get<1>(GetParam());
+    TempDir game;
+    TempDir outside;
+    game.MakeDir("DATA");
+    quel::test::WriteText(outside.Sub("file"), "outside words");
+    const auto before = Listing(outside.path());
+    const std::string data = game.Sub("DATA");
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        for (int round = 0; round < 100000 && !stop; ++round) {
+            if (::rename(data.c_str(), (data + ".aside").c_str()) != 0) continue;
+            ::symlink(outside.path().c_str(), data.c_str());
+            std::this_thread::yield();
+            ::unlink(data.c_str());
+            ::rename((data + ".aside").c_str(), data.c_str());
+            // DATA is real for a moment too, so some uses get through.
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    int done = 0;
+    for (int i = 0; i < 3000 && std::chrono::steady_clock::now() - start < std::chrono::seconds(2);
+         ++i) {
+        try {
+            if (std::string(access.name).rfind("Read", 0) == 0 ||
+                std::string(access.name) == "Cut") {
+                // Something to read or cut, made while DATA is real or not at all.
+                platform::AppendWhole(data + "/file", "inside", -1, game.path());
+            }
+            access.use(data + "/file", game.path());
+            ++done;
+        } catch (const platform::IoError&) {
+        }
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(Listing(outside.path()), before);
+    EXPECT_GT(done, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAccess, Confined,
+                         ::testing::Combine(::testing::Values(Lookup::Kernel, Lookup::Walk),
+                                            ::testing::ValuesIn(kAccesses)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == Lookup::Kernel
+                                                    ? "Kernel"
+                                                    : "Walk") +
+                                    "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -87,5 +88,71 @@ TEST(SharedFolderAccounts, AnotherAccountCreatesAPlayerAndSendsALetter) {
     EXPECT_EQ(std::count(mail.begin(), mail.end(), "FROM: Stranger"), 1);
     EXPECT_TRUE(boxes.Messages().empty());
 }
+
+// Another account's store with mode bits of its choosing: args[1] is the mode
+// in octal. Its first slot holds bytes a program might start with.
+int OtherAccountPlantsStore(const std::vector<std::string>& args) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 10;
+    const std::string path = args.at(0) + "/DATA/crunch.dat";
+    std::vector<char> image(formats::kPlayerStoreBytes, 0);
+    const char program[] = "#!/bin/sh\nid\n";
+    std::copy(program, program + sizeof program - 1, image.begin());
+    quel::test::WriteBytes(path, image);
+    return ::chmod(path.c_str(), static_cast<mode_t>(std::stoul(args.at(1), nullptr, 8))) == 0 ? 0
+                                                                                               : 11;
+}
+ChildRole plant_store_role("other-account-plants-store", OtherAccountPlantsStore);
+
+struct PlantedMode {
+    const char* name;
+    mode_t planted;
+    mode_t saved;  // what this account's save leaves
+};
+
+void PrintTo(const PlantedMode& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlantedStoreMode : public ::testing::TestWithParam<PlantedMode> {};
+
+// The save replaces the store with a file of this account: it keeps the
+// planted file's read and write bits and nothing else, so no set-id, sticky
+// or execute bit ever hands another account this account's rights.
+TEST_P(PlantedStoreMode, KeepsOnlyReadAndWriteBits) {
+    if (::geteuid() != 0) GTEST_SKIP() << "changing the user id needs the superuser";
+    const PlantedMode& c = GetParam();
+    quel::test::GameFolder game;
+    platform::DialogScript boxes;
+    ::chmod(game.path().c_str(), 0755);
+    ::chmod(game.Sub("DATA").c_str(), 0777);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(c.planted));
+    ASSERT_EQ(quel::test::WaitChild(
+                  quel::test::StartChild("other-account-plants-store", {game.path(), mode})),
+              0);
+    struct stat st {};
+    ASSERT_EQ(::stat(game.Sub("DATA/crunch.dat").c_str(), &st), 0);
+    ASSERT_EQ(st.st_mode & 07777, c.planted);
+
+    // A key press saves the player; the day change saves the whole store.
+    ClearPlayerStore();
+    players[1].name = "First";
+    ASSERT_TRUE(SavePlayer(1));
+    ASSERT_EQ(::stat(game.Sub("DATA/crunch.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_mode & 07777, c.saved);
+    ASSERT_TRUE(SavePlayerStore());
+    ASSERT_EQ(::stat(game.Sub("DATA/crunch.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.saved);
+    EXPECT_TRUE(boxes.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PlantedStoreMode,
+                         ::testing::Values(PlantedMode{"SetIdsForAll", 06777, 0666},
+                                           PlantedMode{"SetUserId", 04755, 0644},
+                                           PlantedMode{"SetGroupId", 02770, 0660},
+                                           PlantedMode{"Sticky", 01666, 0666},
+                                           PlantedMode{"PlainReadWrite", 0664, 0664}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -230,3 +230,23 @@ TEST_F(SharedFolder, AMessageFileLeadingOutIsNotRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// DATA itself a link to a folder outside: the store, the lock, the letters
+// and the news are refused, and nothing outside is read, made or changed.
+TEST_F(SharedFolder, ADataFolderLeadingOutGetsNothingMadeThere) {
+    WriteText(outside.Sub("NEWS.TXT"), "outside news\r\n");
+    fs::rename(game.Sub("DATA"), game.Sub("DATA.real"));
+    fs::create_symlink(outside.path(), game.Sub("DATA"));
+    const auto before = Snapshot(outside.path());
+    players[1].goldinhand = 77;
+    EXPECT_FALSE(SavePlayer(1));
+    playerstoreage = {};
+    EXPECT_FALSE(RefreshPlayerStore());
+    Run({"WRITENEWS A dragon was seen"});
+    EXPECT_EQ(Snapshot(outside.path()), before) << "something outside changed or appeared";
+    EXPECT_FALSE(Told().empty());
+}
+
+}  // namespace

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <filesystem>
 #include <memory>
 
+#include "formats/worldfiles.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/random.h"
@@ -408,6 +410,21 @@ TEST_F(KeyboardTest, InsertReloadsThePlayersWorldObjects) {
     // A world name leading out of the game folder is no file of it.
     Player().worldname = "../w";
     Press(Qt::Key_Insert);
+    EXPECT_EQ(dialogs.Errors().size(), 1u);
+    EXPECT_FALSE(keybusy);
+}
+
+// A link planted under the world file's own name, leading to a world outside
+// the game folder: the key reads nothing there.
+TEST_F(KeyboardTest, InsertReadsNoWorldThroughALinkLeadingOut) {
+    quel::test::TempDir outside;
+    auto elsewhere = std::make_unique<formats::TWorldObjectTable>(worldobjects);
+    (*elsewhere)[kRock].objectname = "Outside";
+    SaveWorldObjectFile(outside.Sub("w.wof"), *elsewhere);
+    std::filesystem::remove(folder.Sub("w.wof"));
+    std::filesystem::create_symlink(outside.Sub("w.wof"), folder.Sub("w.wof"));
+    Press(Qt::Key_Insert);
+    EXPECT_EQ(worldobjects[kRock].objectname.Get(), "Rock");
     EXPECT_EQ(dialogs.Errors().size(), 1u);
     EXPECT_FALSE(keybusy);
 }
