@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 
 #include "platform/errors.h"
@@ -265,6 +266,31 @@ bool RemoveSharedFile(std::string_view path, std::string_view folder) {
     try {
         const SharedPlace place(ForReading(path), folder);
         return ::unlinkat(place.folder(), place.name().c_str(), 0) == 0 || errno == ENOENT;
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
+bool RenameSharedFile(std::string_view from, std::string_view to, std::string_view folder) {
+    try {
+        const SharedPlace source(ForReading(from), folder);
+        const SharedPlace target(ResolveForWrite(to), folder);
+        const int a = source.folder();
+        const int b = target.folder();
+        const char* x = source.name().c_str();
+        const char* y = target.name().c_str();
+        if (::renameat2(a, x, b, y, RENAME_NOREPLACE) == 0) return true;
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+        // A file system without that flag (some network ones): a hard link
+        // cannot replace either.
+        if (::linkat(a, x, b, y, 0) == 0) {
+            ::unlinkat(a, x, 0);
+            return true;
+        }
+        if (errno == EEXIST) return false;
+        struct stat st {};
+        if (::fstatat(b, y, &st, AT_SYMLINK_NOFOLLOW) == 0) return false;
+        return ::renameat(a, x, b, y) == 0;
     } catch (const IoError&) {
         return false;
     }

@@ -73,6 +73,12 @@ int OpenSharedFile(std::string_view path, SharedOpen how, std::string_view folde
 // is there and stays, or its folder is refused.
 bool RemoveSharedFile(std::string_view path, std::string_view folder);
 
+// Renames the file from (found whatever the case of its letters) to the name
+// to, never replacing a file there, both reached as OpenSharedFile reaches
+// them: a link is renamed as a link, never what it leads to. True when the
+// file now stands under the new name.
+bool RenameSharedFile(std::string_view from, std::string_view to, std::string_view folder);
+
 // The permission bits a file made in the folder of this mode is given on top
 // of what the umask leaves: read and write for the group when the folder is
 // group-writable, for others when it is writable by all.

@@ -546,7 +546,8 @@ void MailReading::Done() {
 
 void MailReading::RemoveRead(const std::string& box) {
     // The file goes first, then its note (see SettleReading).
-    if (!platform::RemoveSharedFile(box, GetProgramFolder())) throw platform::IoError(platform::IoError::AccessDenied, box);
+    if (!platform::RemoveSharedFile(box, GetProgramFolder()))
+        throw platform::IoError(platform::IoError::AccessDenied, box);
     platform::FaultPoint("mail.removed");
     RemoveReadingNote(slot_);
 }

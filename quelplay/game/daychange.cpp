@@ -8,6 +8,7 @@
 #include "platform/faultinjection.h"
 #include "platform/files.h"
 #include "platform/random.h"
+#include "platform/sharedwrite.h"
 #include "platform/text.h"
 #include "quelplay/playerstore.h"
 
@@ -85,12 +86,13 @@ void DayChange() {
         }
         if (started) {
             platform::FaultPoint("day.saved");
-            platform::DeleteFile(YesterdaysNewsPath());
+            platform::RemoveSharedFile(YesterdaysNewsPath(), GetProgramFolder());
             // Whatever stood under yesterday's name (a link or a pipe
             // included) is gone now; only what cannot be removed (a folder)
             // stops the news from rolling over, and the player is told.
-            if (!platform::RenameFile(TodaysNewsPath(), platform::JoinPath(GetProgramFolder(),
-                                                                           "\\DATA\\YNEWS.TXT"))) {
+            if (!platform::RenameSharedFile(
+                    TodaysNewsPath(), platform::JoinPath(GetProgramFolder(), "\\DATA\\YNEWS.TXT"),
+                    GetProgramFolder())) {
                 rolled = false;
             }
             WriteNews(kDawnLines[platform::Random(8)]);

@@ -216,6 +216,13 @@ const Access kAccesses[] = {
              throw platform::IoError(platform::IoError::AccessDenied, p, p + " stays");
          }
      }},
+    {"Rename",
+     [](const std::string& p, const std::string& g) {
+         if (!platform::RenameSharedFile(p, p + ".old", g)) {
+             throw platform::IoError(platform::IoError::AccessDenied, p, p + " stays");
+         }
+         platform::RemoveSharedFile(p + ".old", g);
+     }},
 };
 
 // Every file below folder with its bytes (links by what they are).
@@ -305,7 +312,7 @@ TEST_P(Confined, SwappingTheFolderNeverLeadsOut) {
          ++i) {
         try {
             if (std::string(access.name).rfind("Read", 0) == 0 ||
-                std::string(access.name) == "Cut") {
+                std::string(access.name) == "Cut" || std::string(access.name) == "Rename") {
                 // Something to read or cut, made while DATA is real or not at all.
                 platform::AppendWhole(data + "/file", "inside", -1, game.path());
             }

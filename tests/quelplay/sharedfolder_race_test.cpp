@@ -142,8 +142,14 @@ TEST(SharedFolderRace, NothingOutsideIsReadOrWrittenWhileNamesAreSwapped) {
             RefreshPlayerStore();
             if (rounds % 2 == 0) {
                 SendLetter(1, 2, {"Letter " + std::to_string(rounds)}, 1);
-            } else if (const auto lines = TakeMessages(2)) {
-                leaked = leaked || HoldsSecret(*lines);
+            } else {
+                MailReading reading(2);
+                for (int shown = 0; shown < 100; ++shown) {
+                    const std::optional<MessageInFile> message = reading.Next();
+                    if (!message) break;
+                    leaked = leaked || HoldsSecret(message->lines);
+                    reading.Done();
+                }
             }
             SettlePendingLetter();
         } catch (const platform::IoError&) {
