@@ -9,6 +9,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/screencolormap.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -66,6 +67,7 @@ void SetMainWindow(QWidget* window) {
     if (g_main_window) return;  // the first one stays the main window
     g_main_window = window;
     if (window) window->installEventFilter(new MainWindowWatcher(window));
+    UseScreenColormapForWindows();
 }
 
 QWidget* MainWindow() {

@@ -20,6 +20,7 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/heldboxes.h"
+#include "platform/screencolormap.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -181,6 +182,8 @@ void ShowPlainBox(DialogScript::Kind kind, const std::string& whole_text) {
     }
     const auto icon =
         kind == DialogScript::Kind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
+    // A box may come before the first window.
+    UseScreenColormapForWindows();
     QMessageBox box(icon, FromAnsi(Title()), FromAnsi(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     // Game texts are plain: "<b> to buy" is no markup.

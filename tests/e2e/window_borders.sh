@@ -6,8 +6,10 @@
 # window manager must allow resizing and maximizing exactly where the layout
 # does. Writes the table to ARTEFACT_FOLDER/window_borders.txt.
 #
-# The window manager may keep buttons the hints leave out: openbox keeps its
-# minimise and close buttons on every titled window, whatever the hints say.
+# The window manager may keep buttons the hints leave out: openbox draws its
+# minimise, maximise and close buttons on every titled window, whatever the
+# Motif hints, the window type (dialog, transient for its owner) or fixed size
+# hints say; it still allows no maximizing or resizing of a fixed-size window.
 #
 # Usage: window_borders.sh GAME_FOLDER ARTEFACT_FOLDER
 set -euo pipefail
