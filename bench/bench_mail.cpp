@@ -1,6 +1,6 @@
-// Reading a long letter: a 100,000-line letter from its message file to the
-// last line shown in the mail reader, beside the floor of reading the same
-// file's lines alone. A letter that long is a paste into the writer away.
+// Reading a long letter: the longest letter the writer sends, in short lines
+// (about 3,300 of them), from its message file to the last line shown in the
+// mail reader, beside the floor of reading the same file's lines alone.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,18 +21,24 @@
 
 namespace {
 
-constexpr int kLetterLines = 100000;
-
 QTemporaryDir* folder = nullptr;
 
 std::string Path(const std::string& name) {
     return folder->path().toStdString() + "/" + name;
 }
 
+// As many numbered lines as the writer takes in one letter: its text counts
+// a line break between lines.
 std::vector<std::string> LongLetter() {
     std::vector<std::string> letter;
-    letter.reserve(kLetterLines);
-    for (int i = 1; i <= kLetterLines; ++i) letter.push_back("Line " + std::to_string(i));
+    size_t text = 0;
+    for (int i = 1;; ++i) {
+        std::string line = "Line " + std::to_string(i);
+        const size_t more = line.size() + (letter.empty() ? 0 : 2);
+        if (text + more > kMaxLetterText) break;
+        text += more;
+        letter.push_back(std::move(line));
+    }
     return letter;
 }
 
@@ -50,10 +56,11 @@ void SetUpFolder() {
     SavePlayerStore();
 }
 
-void BM_ShowAHundredThousandLineLetter(benchmark::State& state) {
+void BM_ShowTheLongestLetter(benchmark::State& state) {
     platform::DialogScript boxes;
-    const std::vector<std::string> message =
-        MessageLines("Writer", 2, LongLetter(), false, false, 0);
+    const std::vector<std::string> letter = LongLetter();
+    if (!LetterFits(letter)) state.SkipWithError("the letter is longer than the writer sends");
+    const std::vector<std::string> message = MessageLines("Writer", 2, letter, false, false, 0);
     size_t shown = 0;
     // The reader's "Close" is pressed as soon as the letter is on screen.
     QTimer close;
@@ -74,7 +81,7 @@ void BM_ShowAHundredThousandLineLetter(benchmark::State& state) {
         close.stop();
         state.ResumeTiming();
     }
-    if (shown < size_t(kLetterLines)) state.SkipWithError("the letter was not shown whole");
+    if (shown < letter.size()) state.SkipWithError("the letter was not shown whole");
     if (!boxes.shown().empty()) state.SkipWithError(boxes.shown().front().text.c_str());
 }
 
@@ -87,7 +94,7 @@ void BM_ReadTheLetterFile(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(platform::ReadTextLines(path).size());
 }
 
-BENCHMARK(BM_ShowAHundredThousandLineLetter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowTheLongestLetter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTheLetterFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
