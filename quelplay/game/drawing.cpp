@@ -132,13 +132,14 @@ void DrawTile(int32_t x, int32_t y) {
     DrawTileFollowing(pass, x, y, 0);
 }
 
-void EnterMap() {
+MapEntry EnterMap() {
     formats::TPlayerRecord& p = players[currentplayer];
-    LoadMapNamed(p.currentmap.Get() + ".QVX");
+    const MapEntry entry = LoadMapNamed(p.currentmap.Get() + ".QVX");
     GameWindow()->playerimg->LoadFromFile(GameFileOrMissing(p.picture.Get()));
     RenderScreen();
     DrawPlayer();
-    if (!mapdata.startscript[1].Empty()) RunStartScript();
+    if (!mapdata.startscript[1].Empty()) RunStartScriptAfter(entry);
+    return entry;
 }
 
 void RenderScreen() {

@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <string>
 
+#include "quelplay/game/mapentry.h"
+
 // Load-time statistics of the run, in milliseconds.
 extern int32_t loadcount;
 extern int32_t lastloadtime;
 extern int32_t averageloadtime;
 extern int32_t totalloadtime;
 
-void EnterMap();
+// Enters the current player's map, draws it and runs its start-up script.
+MapEntry EnterMap();
 void RenderScreen();
 void DrawTile(int32_t x, int32_t y);
 void DrawPlayer();

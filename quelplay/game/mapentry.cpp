@@ -10,9 +10,9 @@
 #include "quelplay/gamefolder.h"
 #include "quelplay/playerstore.h"
 
-bool lastmaploadfailed = false;
-
 namespace {
+
+MapEntryWatch* innermostwatch = nullptr;
 
 void PutPlayerBack() {
     if (!formats::TPlayerTable::InRange(currentplayer)) return;
@@ -23,27 +23,42 @@ void PutPlayerBack() {
 
 }  // namespace
 
-void LoadMap(const std::string& path) {
-    LoadMapFound(path, InsideGameFolder(path));
+// Tells every live watch, then hands the entry back to the caller.
+MapEntry ReportMapEntry(MapEntry entry) {
+    for (MapEntryWatch* watch = innermostwatch; watch != nullptr; watch = watch->outer_) {
+        watch->last_ = entry;
+    }
+    return entry;
 }
 
-void LoadMapNamed(const std::string& name) {
+MapEntryWatch::MapEntryWatch() : outer_(innermostwatch) {
+    innermostwatch = this;
+}
+
+MapEntryWatch::~MapEntryWatch() {
+    innermostwatch = outer_;
+}
+
+MapEntry LoadMap(const std::string& path) {
+    return LoadMapFound(path, InsideGameFolder(path));
+}
+
+MapEntry LoadMapNamed(const std::string& name) {
     const std::string folder = GetProgramFolder();
-    LoadMapFound(platform::JoinPath(folder, name), GameFilePath(name));
+    return LoadMapFound(platform::JoinPath(folder, name), GameFilePath(name));
 }
 
-void LoadMapFound(const std::string& path, const std::optional<std::string>& found) {
+MapEntry LoadMapFound(const std::string& path, const std::optional<std::string>& found) {
     for (auto& column : monstergrid) {
         for (formats::TMonster& monster : column) monster.monstername.Clear();
     }
     attackmode = false;
-    lastmaploadfailed = true;
 
     if (!found || !platform::FileExists(*found)) {
         platform::ShowMessage("Map " + platform::ShownPath(path) +
                               " not found. Cannot go to linked map");
         PutPlayerBack();
-        return;
+        return ReportMapEntry(MapEntry::Failed);
     }
     try {
         LoadMapFile(*found, mapdata);
@@ -51,10 +66,11 @@ void LoadMapFound(const std::string& path, const std::optional<std::string>& fou
         // wherever the map was made.
         const std::string world = platform::FileNamePart(mapdata.objectfile.View());
         LoadWorldFile(world);
-        lastmaploadfailed = false;
     } catch (const platform::IoError&) {
         platform::ShowMessage("Error occured loading " + platform::ShownPath(path) +
                               " cannot goto linked map");
         PutPlayerBack();
+        return ReportMapEntry(MapEntry::Failed);
     }
+    return ReportMapEntry(MapEntry::Entered);
 }

@@ -358,21 +358,25 @@ void RunScriptFile(const std::string& name) {
 }
 
 void RunStartScript() {
+    RunStartScriptAfter(MapEntry::Entered);
+}
+
+void RunStartScriptAfter(MapEntry entry) {
     // A map entry that failed while a start script ran shows the map it left
     // again; running that map's script again would ask for the same entry
     // again, box after box, until the nesting bound. The failed entry's one
     // box ends it, and the script that asked ends with the entry.
-    if (startscriptdepth > 0 && lastmaploadfailed) return;
+    if (startscriptdepth > 0 && entry == MapEntry::Failed) return;
     const ScriptAction action;
     DepthGuard depth(startscriptdepth);
     // A line that enters a map (ENTERMAP, SCREEN, RETURN) has run the new
-    // map's own script; going on would run the new map's lines from here, a
-    // second time.
-    const int32_t entry = loadcount;
+    // map's own script, or failed and ended it; going on would run the new
+    // map's lines from here, a second time.
+    const MapEntryWatch entries;
     for (const auto& line : mapdata.startscript) {
         if (line.Empty()) continue;
         const std::string text = line.Get();
         RunScriptLine(text);
-        if (loadcount != entry) return;
+        if (entries.Last()) return;
     }
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quelplay/game/mapentry.h"
 #include "quelplay/script/tokenizer.h"
 
 // Script state. Belongs to the running program: nothing resets it, so a
@@ -39,6 +40,9 @@ void RunScriptFile(const std::string& name);
 // 1 is not empty. A line that enters a map ends the script: the new map has run
 // its own.
 void RunStartScript();
+// RunStartScript at the end of a map entry that did entry: a failed entry
+// inside a start-up script runs nothing.
+void RunStartScriptAfter(MapEntry entry);
 
 // --- The command table --------------------------------------------------------
 // Every keyword the dispatcher knows lives in one table, in the order in which

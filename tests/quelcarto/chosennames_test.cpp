@@ -27,8 +27,7 @@ TEST_F(ChosenNames, TheWorldFileIsStoredInWindows1252AndTheGameFindsIt) {
     quelcarto::SaveMapCommand();
     EXPECT_EQ(quelcarto::mapdata.objectfile.Get(), "\\for\xEAt.wof");
 
-    LoadMap(folder.Sub("wood.QVX"));
-    EXPECT_FALSE(lastmaploadfailed);
+    EXPECT_EQ(LoadMap(folder.Sub("wood.QVX")), MapEntry::Entered);
     EXPECT_EQ(worldobjects[1].objectname.Get(), "Grass");
     EXPECT_TRUE(script.Messages().empty());
 }

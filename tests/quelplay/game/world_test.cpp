@@ -72,7 +72,7 @@ TEST_F(World, EnteringAMapLoadsItAndItsWorld) {
     MakeMap("town.QVX", 7, "town.wof");
     PlaceMonsterEverywhere();
     attackmode = true;
-    LoadMap(game.Sub("town.QVX"));
+    EXPECT_EQ(LoadMap(game.Sub("town.QVX")), MapEntry::Entered);
     EXPECT_EQ(mapdata.tiles[1][1].tileobject, 7);
     EXPECT_EQ(worldobjects[1].objectname.Get(), "Road");
     EXPECT_TRUE(GridEmpty());
@@ -93,7 +93,7 @@ TEST_F(World, AMissingMapIsToldAndChangesNothingButTheGrid) {
     PlaceMonsterEverywhere();
     attackmode = true;
     const std::string path = game.Sub("nowhere.QVX");
-    LoadMap(path);
+    EXPECT_EQ(LoadMap(path), MapEntry::Failed);
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Messages()[0], "Map " + path + " not found. Cannot go to linked map");
     EXPECT_TRUE(PlayerPutBack());
@@ -125,8 +125,9 @@ TEST_P(MapWorld, IsTakenFromTheGameFolderByItsFileName) {
     MakeWorld("forestworld.wof", "Tree");
     MakeMap("forest.QVX", 3, GetParam().objectfile);
     const std::string path = game.Sub("forest.QVX");
-    LoadMap(path);
+    const MapEntry entry = LoadMap(path);
     EXPECT_EQ(mapdata.tiles[1][1].tileobject, 3);  // the squares load in any case
+    EXPECT_EQ(entry, GetParam().loads ? MapEntry::Entered : MapEntry::Failed);
     if (GetParam().loads) {
         EXPECT_EQ(worldobjects[1].objectname.Get(), "Tree");
         EXPECT_TRUE(boxes.Messages().empty());

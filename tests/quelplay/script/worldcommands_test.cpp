@@ -101,6 +101,19 @@ TEST_F(WorldCommands, AStartScriptThatEntersAMapEndsThere) {
     EXPECT_EQ(GetVar("2"), "0");
 }
 
+// A failed entry shows the map the script came from again: that map's script
+// does not run again (it would ask for the same entry, box after box), and the
+// script that asked ends with its line.
+TEST_F(WorldCommands, AStartScriptWhoseEntryFailsEndsThereWithOneBox) {
+    WriteMap("main", "The Green", 10, 12, {"SCREEN gone", "INC 2 1"});
+    numberedvars[1] = "0";  // variable "2"
+    Run({"SCREEN main"});
+    EXPECT_EQ(mapdata.mapname.Get(), "The Green");
+    EXPECT_EQ(GetVar("2"), "0");
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_NE(dialogs.Messages()[0].find("gone.QVX not found"), std::string::npos);
+}
+
 // --- Squares ----------------------------------------------------------------------
 
 TEST_F(WorldCommands, SquareCommandsChangeOnlySquaresOfTheGrid) {
