@@ -49,7 +49,7 @@ size_t ReadBlock(std::string_view path, void* buffer, size_t size, ShortRead rul
         fd = OpenForReadingFound(path, p);
     } else {
         p = ForReading(path);
-        fd = OpenSharedFile(p, SharedOpen::Read, folder);
+        fd = OpenSharedFound(p, SharedOpen::Read, folder);
     }
     if (stamp) {
         struct stat st {};
@@ -81,7 +81,7 @@ std::vector<unsigned char> ReadWholeFile(std::string_view path, size_t max_bytes
 
 void WriteBlock(std::string_view path, const void* data, size_t size) {
     const std::string p = ResolveForWrite(path);
-    const int fd = OpenSharedFile(p, SharedOpen::Truncate);
+    const int fd = OpenSharedFound(p, SharedOpen::Truncate);
     if (int err = WriteAllChecked(fd, data, size)) {
         ::close(fd);
         ThrowErrno(err, p);

@@ -258,7 +258,11 @@ int OpenSharedFile(std::string_view path, SharedOpen how, std::string_view folde
     const std::string target = how == SharedOpen::New    ? ToNativeSeparators(path)
                                : how == SharedOpen::Read ? ForReading(path)
                                                          : ResolveForWrite(path);
-    const SharedPlace place(target, folder);
+    return OpenSharedFound(target, how, folder);
+}
+
+int OpenSharedFound(const std::string& found, SharedOpen how, std::string_view folder) {
+    const SharedPlace place(found, folder);
     return place.Open(how);
 }
 

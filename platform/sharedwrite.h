@@ -66,6 +66,9 @@ private:
 // may write the folder may write the file too; never an execute, set-id or
 // sticky bit.
 int OpenSharedFile(std::string_view path, SharedOpen how, std::string_view folder = {});
+// As OpenSharedFile, for a path its caller has already found (ForReading,
+// ResolveForWrite): it is not looked for again.
+int OpenSharedFound(const std::string& found, SharedOpen how, std::string_view folder = {});
 
 // Removes the file path (found whatever the case of its letters) from its
 // folder, reached as OpenSharedFile reaches it; a link there is removed, never

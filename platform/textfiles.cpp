@@ -60,7 +60,7 @@ TextReader::~TextReader() {
 void TextReader::Open(std::string_view path, std::string_view folder) {
     Close();
     std::string p = ForReading(path);
-    impl_->fd = folder.empty() ? OpenForReading(p) : OpenSharedFile(p, SharedOpen::Read, folder);
+    impl_->fd = folder.empty() ? OpenForReading(p) : OpenSharedFound(p, SharedOpen::Read, folder);
     impl_->path = p;
     impl_->buffer.clear();
     impl_->pos = 0;
@@ -172,7 +172,7 @@ std::vector<std::string> ReadTextLines(std::string_view path, std::string_view f
 
 void AppendTextLine(std::string_view path, std::string_view line, std::string_view folder) {
     const std::string p = ResolveForWrite(path);
-    const int fd = OpenSharedFile(p, SharedOpen::Append, folder);
+    const int fd = OpenSharedFound(p, SharedOpen::Append, folder);
     // One write, so lines appended by several programs at once do not mix.
     std::string text(line);
     text += "\r\n";

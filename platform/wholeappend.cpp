@@ -19,7 +19,7 @@ void AppendWhole(std::string_view path, std::string_view bytes, int64_t keep,
                  std::string_view folder) {
     const std::string p = ResolveForWrite(path);
     // Never a link, a pipe or a folder; made with the folder's write bits.
-    const int fd = OpenSharedFile(p, SharedOpen::ReadWrite, folder);
+    const int fd = OpenSharedFound(p, SharedOpen::ReadWrite, folder);
     auto fail = [&](int err) {
         ::close(fd);
         ThrowErrno(err, p);
@@ -48,7 +48,7 @@ void CutFile(std::string_view path, int64_t length, std::string_view folder) {
     struct stat st {};
     if (!StatPath(p, st)) return;
     if (st.st_size <= length) return;
-    const int fd = OpenSharedFile(p, SharedOpen::ReadWrite, folder);
+    const int fd = OpenSharedFound(p, SharedOpen::ReadWrite, folder);
     // The file opened is the one measured: one swapped in meanwhile is never
     // made longer.
     if (::fstat(fd, &st) != 0 || st.st_size <= length) {
