@@ -35,7 +35,7 @@ int BlanksBeforeMarker(std::string_view line) {
 }  // namespace
 
 std::string MessageFilePath(int32_t slot) {
-    return platform::ResolveForWrite(platform::JoinPath(GetProgramFolder(), MessageFileName(slot)));
+    return SharedPath(MessageFileName(slot));
 }
 
 bool SentBy(std::string_view fromline, int32_t senderslot) {

@@ -6,7 +6,6 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "quelplay/mailfile.h"
 #include "quelplay/playerstore.h"
 
 // The lines of a message joined as they go into the file, each ended by
@@ -82,7 +81,7 @@ std::string MessageFileName(int32_t slot) {
 std::optional<std::string> MessageFileToRead(int32_t slot) {
     const std::optional<std::string> path = GameFilePath(MessageFileName(slot));
     if (!path) {
-        const std::string shown = MessageFilePath(slot);
+        const std::string shown = SharedPath(MessageFileName(slot));
         throw platform::IoError(
             platform::IoError::AccessDenied, shown,
             "The message file " + shown + " leads outside the game folder; it was not read");
