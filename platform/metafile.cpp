@@ -290,7 +290,7 @@ int32_t Int32At(const std::vector<unsigned char>& b, size_t at) {
 }
 
 void SetInt32At(std::vector<unsigned char>& b, size_t at, uint32_t v) {
-    for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
+    PutWord32(b.data() + at, v);
 }
 
 // Where an enhanced metafile is shown: its frame (in hundredths of a
