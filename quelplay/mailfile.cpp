@@ -176,6 +176,7 @@ std::optional<MessageInFile> MailReading::Next() {
         // Nothing left of what waited (an empty file, or the last message
         // read before a stop): the file goes unless more came meanwhile.
         if (FileLength(*box) <= done_) RemoveRead(*box);
+        waiting_ = false;
         return std::nullopt;
     }
     platform::TextReader file;
@@ -272,7 +273,10 @@ void MailReading::Done() {
     } else {
         RemoveReadingNote(slot_);
     }
-    end_ = done_;
+    // The reading is over: a file a sender makes from now on is a new one,
+    // which the distances of this reading say nothing of, and waits for the
+    // next reading.
+    waiting_ = false;
 }
 
 void MailReading::RemoveRead(const std::string& box) {

@@ -297,6 +297,31 @@ TEST_F(Mail, ALetterSentWhileReadingWaitsForTheNextReading) {
     EXPECT_EQ(seen[0].body, (std::vector<std::string>{"meanwhile"}));
 }
 
+// The file goes with the last message read; a letter sent after that makes a
+// new file, shorter than the one read, which the reading still open must
+// leave for the next reading rather than take for what it has read.
+TEST_F(Mail, ALetterSentAfterTheLastWasReadWaitsForTheNextReading) {
+    AppendMessage(2, MessageLines("Player3", 3, {"the first letter, a long one"}, false, false, 0));
+    AppendMessage(2, MessageLines("Player3", 3, {"the second letter, long too"}, false, false, 0));
+    {
+        MailReading reading(2);
+        ASSERT_TRUE(reading.Waiting());
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(reading.Next());
+            reading.Done();
+        }
+        EXPECT_EQ(quel::test::FileSize(Box(2)), -1);
+        AppendMessage(2, MessageLines("Player3", 3, {"new"}, false, false, 0));
+        EXPECT_FALSE(reading.Next());
+        EXPECT_FALSE(reading.Next());
+    }
+    EXPECT_GT(quel::test::FileSize(Box(2)), 0);
+    SignIn(2);
+    const std::vector<Seen> seen = Read();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].body, (std::vector<std::string>{"new"}));
+}
+
 TEST_F(Mail, AFileWaitingWithTheFlagClearIsStillRead) {
     // The reader's own saves wrote his flag from memory after the letter
     // came; the file decides.
