@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "formats/datafolder.h"
 #include "formats/worldfiles.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -33,7 +34,7 @@ constexpr int kPauseMs = 50;
 using Failure = std::optional<std::string>;
 
 std::string DataFolderPath() {
-    return platform::JoinPath(GetProgramFolder(), "\\DATA");
+    return platform::JoinPath(GetProgramFolder(), formats::kDataFolder);
 }
 
 std::string ReasonOf(const platform::IoError& error) {
@@ -63,7 +64,7 @@ Failure Retried(Attempt attempt, std::string& reason) {
 // leads elsewhere would have this game read, and then write over, a file that
 // is none of its business.
 Failure Outside(const std::string& path) {
-    if (GameFilePath("DATA\\crunch.dat")) return std::nullopt;
+    if (GameFilePath(formats::kPlayerStoreFile)) return std::nullopt;
     return "The player store " + platform::ShownPath(path) +
            " leads outside the game folder, so it was neither read nor written.";
 }
@@ -152,7 +153,8 @@ PlayerStoreLock::PlayerStoreLock() {
 PlayerStoreLock::~PlayerStoreLock() = default;
 
 std::string PlayerStorePath() {
-    return platform::ResolveForWrite(platform::JoinPath(GetProgramFolder(), "\\DATA\\crunch.dat"));
+    return platform::ResolveForWrite(
+        platform::JoinPath(GetProgramFolder(), formats::kPlayerStoreFile));
 }
 
 void ClearPlayerStore() {
