@@ -2,6 +2,10 @@
 
 namespace formats {
 
+std::string LargeBlockMarker(int32_t x, int32_t y) {
+    return "! REFER TO X=" + std::to_string(x) + " Y=" + std::to_string(y);
+}
+
 void ClearWorldObject(TWorldObject& o) {
     o.passable = 0;
     o.gold = 0;

@@ -4,6 +4,8 @@
 // only here.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "formats/records.h"
@@ -20,6 +22,14 @@ inline constexpr std::string_view kDefaultPicture = "default.bmp";
 // A new map: no world object file yet, and its name.
 inline constexpr std::string_view kNoObjectFile = "NONE";
 inline constexpr std::string_view kUntitledMapName = "Untitled";
+// A square covered by a large object, marked in memory when its anchor is
+// drawn (never in a file); its x and y name the anchor.
+inline constexpr std::string_view kLargeMarker = "LARGE";
+// A square that movement treats like a covered one: x and y name the anchor.
+inline constexpr std::string_view kReferToMarker = "REFERTO";
+// The map editor's mark on the squares a large object anchored at (x, y)
+// covers: "! REFER TO X=" x " Y=" y. The game reads only its first character.
+std::string LargeBlockMarker(int32_t x, int32_t y);
 
 // Every flag off, amount 0, the markers above for data, name and picture. The
 // fillers keep their bytes.
