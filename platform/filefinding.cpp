@@ -176,13 +176,11 @@ enum class LinkWalk {
 // the way that seen holds are taken as seen; those found are added to it.
 LinkWalk WalkBelow(std::string_view folder, const std::string& target, mode_t* mode = nullptr,
                    FoldersSeen* seen = nullptr) {
-    const std::string prefix = JoinPath(folder, "");
-    if (prefix.empty() || target.size() <= prefix.size() ||
-        target.compare(0, prefix.size(), prefix) != 0) {
-        return LinkWalk::Unknown;
-    }
+    if (folder.empty()) return LinkWalk::Unknown;
+    const std::optional<std::string> below = PartBelow(ToNativeSeparators(folder), target);
+    if (!below || below->empty()) return LinkWalk::Unknown;
     bool reached = false;
-    size_t pos = prefix.size();
+    size_t pos = target.size() - below->size();
     while (pos < target.size()) {
         size_t end = target.find('/', pos);
         if (end == std::string::npos) end = target.size();
