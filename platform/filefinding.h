@@ -1,5 +1,6 @@
 // Finding existing files whatever the case of their letters, through a cached
-// index of each folder, and what the programs ask about files that exist.
+// index of each folder; what lies inside a folder; and what the programs ask
+// about files that exist.
 #pragma once
 
 #include <optional>
@@ -40,6 +41,7 @@ struct FoldersSeen {
 };
 std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name,
                                          bool* regularfile = nullptr, FoldersSeen* seen = nullptr);
+
 // --- Inside a folder ----------------------------------------------------------
 // The one rule every "inside the game folder" question is decided by.
 // The part of path below folder by their text alone, without the separator
