@@ -1,9 +1,5 @@
 #include "formats/gamefolder.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
-#include <QString>
 #include <utility>
 
 #include "platform/files.h"
@@ -21,43 +17,13 @@ std::optional<std::string> StoredNameInside(std::string_view folder, std::string
                                    seen);
 }
 
-namespace {
-
-// The stored form of path when its text begins with folder.
-std::optional<std::string> RelativeByText(std::string_view folder, std::string_view path) {
-    std::string prefix = platform::JoinPath(folder, "");
-    const std::string given = platform::ToNativeSeparators(path);
-    if (given.size() <= prefix.size() || given.compare(0, prefix.size(), prefix) != 0) {
-        return std::nullopt;
-    }
-    std::string rest = given.substr(prefix.size());
-    if (!platform::StaysInside(rest)) return std::nullopt;
-    for (char& c : rest) {
+std::optional<std::string> RelativeToFolder(std::string_view folder, std::string_view path) {
+    std::optional<std::string> stored = platform::PartInside(folder, path);
+    if (!stored) return std::nullopt;
+    for (char& c : *stored) {
         if (c == '/') c = '\\';
     }
-    return "\\" + rest;
-}
-
-// The path with every link followed; empty when nothing exists there.
-std::string RealPathOf(std::string_view path) {
-    const QString real =
-        QFileInfo(QFile::decodeName(QByteArray(path.data(), qsizetype(path.size()))))
-            .canonicalFilePath();
-    return real.isEmpty() ? std::string() : QFile::encodeName(real).toStdString();
-}
-
-}  // namespace
-
-std::optional<std::string> RelativeToFolder(std::string_view folder, std::string_view path) {
-    const std::string real_folder = RealPathOf(folder);
-    const std::string real_path = RealPathOf(platform::ToNativeSeparators(path));
-    const bool exists = !real_folder.empty() && !real_path.empty();
-    // Where the path lies counts, not how it is spelled: a folder reached
-    // through a link is still the folder, and a link leading out is not in it.
-    if (exists && !RelativeByText(real_folder, real_path)) return std::nullopt;
-    if (auto stored = RelativeByText(folder, path)) return stored;
-    if (exists) return RelativeByText(real_folder, real_path);
-    return std::nullopt;
+    return "\\" + *stored;
 }
 
 std::string UnstorableNameMessage(std::string_view path) {

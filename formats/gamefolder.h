@@ -24,11 +24,8 @@ std::optional<std::string> StoredNameInside(std::string_view folder, std::string
                                             platform::FoldersSeen* seen = nullptr);
 
 // A full path as the name relative to folder that the files store: "\" + the
-// rest, with "\" separators. Nothing when the path does not lie inside
-// folder. For a path that exists, where it really lies decides (links
-// followed, in the folder's path as in the path's own): reached through a
-// linked folder it is still inside, and a link leading out is not. The name
-// is taken from the path as given where that spelling lies in the folder.
+// part inside folder that platform::PartInside finds (where an existing path
+// really lies decides), with "\" separators. Nothing when it lies outside.
 std::optional<std::string> RelativeToFolder(std::string_view folder, std::string_view path);
 
 // The message shown when a name taken from the disk (a path chosen in a file

@@ -160,6 +160,7 @@ constexpr int kWorldObjects = 300;
 constexpr int kMonsterKinds = 1000;
 constexpr int kMapColumns = 20;
 constexpr int kMapRows = 16;
+constexpr int kMapSquares = kMapColumns * kMapRows;
 constexpr size_t kPlayerStoreBytes = 243200;
 constexpr size_t kWorldObjectFileBytes = 79200;
 constexpr size_t kMapFileBytes = 33324;

@@ -165,10 +165,4 @@ std::optional<std::string> RealPath(const std::string& path) {
     return result;
 }
 
-bool PathWithin(const std::string& root, const std::string& path) {
-    if (path == root || root == "/") return true;
-    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-           path[root.size()] == '/';
-}
-
 }  // namespace platform

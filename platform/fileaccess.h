@@ -45,9 +45,7 @@ std::vector<unsigned char> ReadExactFile(const std::string& path, size_t max_byt
 // Writes everything or returns the errno of the failure (0 on success).
 int WriteAll(int fd, const void* data, size_t size);
 // The real path of path, links and dots resolved; nothing when it cannot be
-// examined.
+// examined (errno tells why).
 std::optional<std::string> RealPath(const std::string& path);
-// Whether the real path lies in the real folder root or is root itself.
-bool PathWithin(const std::string& root, const std::string& path);
 
 }  // namespace platform

@@ -176,13 +176,11 @@ enum class LinkWalk {
 // the way that seen holds are taken as seen; those found are added to it.
 LinkWalk WalkBelow(std::string_view folder, const std::string& target, mode_t* mode = nullptr,
                    FoldersSeen* seen = nullptr) {
-    const std::string prefix = JoinPath(folder, "");
-    if (prefix.empty() || target.size() <= prefix.size() ||
-        target.compare(0, prefix.size(), prefix) != 0) {
-        return LinkWalk::Unknown;
-    }
+    if (folder.empty()) return LinkWalk::Unknown;
+    const std::optional<std::string> below = PartBelow(ToNativeSeparators(folder), target);
+    if (!below || below->empty()) return LinkWalk::Unknown;
     bool reached = false;
-    size_t pos = prefix.size();
+    size_t pos = target.size() - below->size();
     while (pos < target.size()) {
         size_t end = target.find('/', pos);
         if (end == std::string::npos) end = target.size();
@@ -245,8 +243,6 @@ std::optional<std::string> ResolveFollowingLinks(std::string_view folder,
                                                  const std::string& joined) {
     const std::string target = ResolveForWrite(joined);
     if (WalkBelow(folder, target) != LinkWalk::Unknown) return target;
-    auto root = RealPath(ToNativeSeparators(folder));
-    if (!root) return std::nullopt;
     // An existing name is checked where its links lead; a new one where its
     // nearest existing folder leads, since that is where it would be written.
     std::string probe = target;
@@ -256,15 +252,67 @@ std::optional<std::string> ResolveFollowingLinks(std::string_view folder,
         if (slash == std::string::npos || slash == 0) return std::nullopt;
         probe.erase(slash);
     }
-    auto real = RealPath(probe);
-    if (!real || !PathWithin(*root, *real)) {
+    if (!RealPartBelow(ToNativeSeparators(folder), probe)) {
         // A dangling link cannot be followed: it counts as outside.
         return std::nullopt;
     }
     return target;
 }
 
+// The part below a folder that a stored name may keep: not the folder
+// itself, nothing that climbs out.
+std::optional<std::string> NameBelow(std::optional<std::string> part) {
+    if (!part || part->empty() || !StaysInside(*part)) return std::nullopt;
+    return part;
+}
+
 }  // namespace
+
+std::optional<std::string> PartBelow(std::string_view folder, std::string_view path) {
+    while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+    if (path == folder) return std::string();
+    if (path.empty()) return std::nullopt;
+    // No folder is the current one: only a relative path lies in it.
+    if (folder.empty()) return path[0] == '/' ? std::nullopt : std::optional(std::string(path));
+    if (folder == "/") {
+        if (path[0] != '/') return std::nullopt;
+        return std::string(path.substr(1));
+    }
+    if (path.size() <= folder.size() || path.substr(0, folder.size()) != folder ||
+        path[folder.size()] != '/') {
+        return std::nullopt;
+    }
+    return std::string(path.substr(folder.size() + 1));
+}
+
+std::optional<std::string> RealPartBelow(std::string_view folder, std::string_view path) {
+    const auto real_folder = RealPath(std::string(folder));
+    if (!real_folder) return std::nullopt;
+    const auto real_path = RealPath(std::string(path));
+    if (!real_path) return std::nullopt;
+    return PartBelow(*real_folder, *real_path);
+}
+
+std::optional<std::string> PartInside(std::string_view folder, std::string_view path) {
+    const std::string given = ToNativeSeparators(path);
+    const auto real_folder = RealPath(std::string(folder));
+    const auto real_path = RealPath(given);
+    // Where the path lies counts, not how it is spelled: a folder reached
+    // through a link is still the folder, and a link leading out is not in it.
+    std::optional<std::string> real;
+    if (real_folder && real_path) {
+        real = NameBelow(PartBelow(*real_folder, *real_path));
+        if (!real) return std::nullopt;
+    }
+    if (auto spelled = NameBelow(PartBelow(ToNativeSeparators(folder), given))) return spelled;
+    return real;
+}
+
+std::optional<std::string> ResolveJoinedInside(std::string_view folder, std::string_view path) {
+    const auto part = PartBelow(ToNativeSeparators(folder), ToNativeSeparators(path));
+    if (!part || part->empty()) return std::nullopt;
+    return ResolveInside(folder, WithoutLeadingSeparators(*part));
+}
 
 std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name,
                                          bool* regularfile, FoldersSeen* seen) {

@@ -1,5 +1,6 @@
 // Finding existing files whatever the case of their letters, through a cached
-// index of each folder, and what the programs ask about files that exist.
+// index of each folder; what lies inside a folder; and what the programs ask
+// about files that exist.
 #pragma once
 
 #include <optional>
@@ -40,6 +41,29 @@ struct FoldersSeen {
 };
 std::optional<std::string> ResolveInside(std::string_view folder, std::string_view name,
                                          bool* regularfile = nullptr, FoldersSeen* seen = nullptr);
+
+// --- Inside a folder ----------------------------------------------------------
+// The one rule every "inside the game folder" question is decided by.
+// The part of path below folder by their text alone, without the separator
+// between ("" for folder itself); nothing when path does not lie in folder. A
+// trailing separator of folder does not count; no letter case, link or ".."
+// is looked at.
+std::optional<std::string> PartBelow(std::string_view folder, std::string_view path);
+// The same where both really lie (links and dots resolved); nothing when
+// either cannot be examined.
+std::optional<std::string> RealPartBelow(std::string_view folder, std::string_view path);
+// The part of a full path below folder that a stored name keeps, with "/"
+// separators; nothing for folder itself, a ".." part or a path outside. For a
+// path that exists, where it really lies decides (links followed, in the
+// folder's path as in the path's own): reached through a linked folder it is
+// still inside, and a link leading out is not. The part is taken from path as
+// given where that spelling lies in folder.
+std::optional<std::string> PartInside(std::string_view folder, std::string_view path);
+// A full path (a name already joined to folder) resolved as ResolveInside
+// resolves the name it holds below folder; nothing when its text does not lie
+// below folder.
+std::optional<std::string> ResolveJoinedInside(std::string_view folder, std::string_view path);
+
 bool FileExists(std::string_view path);       // a regular file
 bool DirectoryExists(std::string_view path);  // a folder
 // True only when nothing at all stands under this exact name (no file, folder

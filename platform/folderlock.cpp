@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -113,10 +112,9 @@ int OpenLockFile(const std::string& path, const std::string& inside) {
 FolderLock::FolderLock(std::string_view folder, std::string_view inside) {
     std::string dir = ForReading(folder);
     std::string lock_path = JoinPath(dir, kLockFileName);
-    char* real = ::realpath(dir.c_str(), nullptr);
+    const auto real = RealPath(dir);
     if (!real) throw IoError(OpenErrorCode(errno, lock_path), lock_path);
-    std::string key = JoinPath(real, kLockFileName);
-    std::free(real);
+    std::string key = JoinPath(*real, kLockFileName);
 
     {
         std::lock_guard guard(g_lock_mutex);

@@ -129,21 +129,12 @@ std::optional<std::string> Relative(const std::string& text) {
 // Where dir lies below root: by their text when it begins with root's, else
 // by where both really lead. Nothing when it is not below root.
 std::optional<std::string> RelativeFolder(const std::string& root, const std::string& dir) {
-    std::string prefix = root;
-    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
-    if (dir == prefix) return std::string();
-    if (prefix == "/" ||
-        (dir.size() > prefix.size() && dir.compare(0, prefix.size(), prefix) == 0 &&
-         dir[prefix.size()] == '/')) {
-        return Relative(dir.substr(prefix.size()));
-    }
+    if (auto part = PartBelow(root, dir)) return Relative(*part);
     // Spelled another way (a link on the way to either): where they lead
     // decides which folders lie between. The open below still takes each of
     // them as it stands then.
-    const auto real_root = RealPath(root);
-    const auto real_dir = RealPath(dir);
-    if (!real_root || !real_dir || !PathWithin(*real_root, *real_dir)) return std::nullopt;
-    return Relative(real_dir->substr(real_root->size()));
+    if (auto part = RealPartBelow(root, dir)) return Relative(*part);
+    return std::nullopt;
 }
 
 }  // namespace

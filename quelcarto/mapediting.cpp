@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "formats/defaults.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "quelcarto/copydata.h"
@@ -50,8 +51,7 @@ void PlaceObject(int32_t x, int32_t y) {
         } else {
             // A block that would reach past the map's edge is cut there: no
             // square outside the map is written.
-            const std::string marker =
-                "! REFER TO X=" + platform::IntToStr(x) + " Y=" + platform::IntToStr(y);
+            const std::string marker = formats::LargeBlockMarker(x, y);
             for (int32_t cx = x; cx <= std::min(x + kBlock - 1, formats::kMapColumns); ++cx) {
                 for (int32_t cy = y; cy <= std::min(y + kBlock - 1, formats::kMapRows); ++cy) {
                     mapdata.tiles[cx][cy].data = marker;

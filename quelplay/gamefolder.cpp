@@ -2,6 +2,7 @@
 
 #include "formats/gamefolder.h"
 #include "platform/errors.h"
+#include "platform/filefinding.h"
 #include "platform/filenames.h"
 
 std::string GetProgramFolder() {
@@ -19,10 +20,5 @@ std::string GameFileOrMissing(std::string_view name) {
 }
 
 std::optional<std::string> InsideGameFolder(std::string_view path) {
-    const std::string folder = platform::JoinPath(GetProgramFolder(), "");
-    const std::string given = platform::ToNativeSeparators(path);
-    if (given.size() <= folder.size() || given.compare(0, folder.size(), folder) != 0) {
-        return std::nullopt;
-    }
-    return GameFilePath(std::string_view(given).substr(folder.size()));
+    return platform::ResolveJoinedInside(GetProgramFolder(), path);
 }

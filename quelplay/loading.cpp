@@ -1,6 +1,7 @@
 #include "quelplay/loading.h"
 
 #include "assets/windowpictures.h"
+#include "formats/records.h"
 #include "platform/fonts.h"
 #include "quelplay/game/gamewindow.h"
 
@@ -37,7 +38,7 @@ Tloading::Tloading()
 
     loadbar = new platform::ProgressBar(this, 0, 230, 314, 17);
     loadbar->SetMin(1);
-    loadbar->SetMax(320);
+    loadbar->SetMax(formats::kMapSquares);
     loadbar->SetPosition(1);
     loadbar->setTextVisible(false);
 }

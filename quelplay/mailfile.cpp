@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "formats/datafolder.h"
 #include "formats/worldfiles.h"
 #include "platform/errors.h"
 #include "platform/faultinjection.h"
@@ -35,7 +36,7 @@ int BlanksBeforeMarker(std::string_view line) {
 }  // namespace
 
 std::string MessageFilePath(int32_t slot) {
-    return SharedPath(MessageFileName(slot));
+    return SharedPath(formats::MessageFileName(slot));
 }
 
 bool SentBy(std::string_view fromline, int32_t senderslot) {
@@ -290,6 +291,6 @@ void MailReading::RemoveRead(const std::string& box) {
 bool MessagesWaiting(int32_t slot) {
     // A file leading out of the folder waits too: reading it says why it is
     // refused.
-    const std::optional<std::string> path = GameFilePath(MessageFileName(slot));
+    const std::optional<std::string> path = GameFilePath(formats::MessageFileName(slot));
     return !path || platform::FileExists(*path);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "formats/datafolder.h"
 #include "formats/worldfiles.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -64,24 +65,20 @@ std::optional<std::vector<std::string>> ReadSharedLines(const std::string& name,
 // copy's player's changes not yet saved.
 int32_t StoredGold(int32_t slot) {
     // Read only inside the game folder, as the store's own reads are.
-    const std::optional<std::string> store = GameFilePath("DATA\\crunch.dat");
+    const std::optional<std::string> store = GameFilePath(formats::kPlayerStoreFile);
     if (!store) throw platform::IoError(platform::IoError::AccessDenied, PlayerStorePath());
     auto stored = std::make_unique<formats::TPlayerTable>();
     LoadPlayerStoreFile(*store, *stored, GetProgramFolder());
     return (*stored)[slot].goldinhand;
 }
 
-std::string MessageFileName(int32_t slot) {
-    return "DATA\\" + platform::IntToStr(slot) + ".MSG";
-}
-
 // The slot's message file for reading, inside the game folder; nothing when
 // no file waits. One that leads out of the folder is refused: another account
 // could have linked it to a file only this one may read.
 std::optional<std::string> MessageFileToRead(int32_t slot) {
-    const std::optional<std::string> path = GameFilePath(MessageFileName(slot));
+    const std::optional<std::string> path = GameFilePath(formats::MessageFileName(slot));
     if (!path) {
-        const std::string shown = SharedPath(MessageFileName(slot));
+        const std::string shown = SharedPath(formats::MessageFileName(slot));
         throw platform::IoError(
             platform::IoError::AccessDenied, shown,
             "The message file " + shown + " leads outside the game folder; it was not read");

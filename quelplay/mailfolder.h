@@ -27,9 +27,6 @@ std::optional<std::vector<std::string>> ReadSharedLines(const std::string& name,
 // the table in memory may hold this copy's player's changes not yet saved.
 int32_t StoredGold(int32_t slot);
 
-// The name of the slot's message file in the game folder.
-std::string MessageFileName(int32_t slot);
-
 // The slot's message file for reading, inside the game folder; nothing when
 // no file waits. One that leads out of the folder is refused: another account
 // could have linked it to a file only this one may read.

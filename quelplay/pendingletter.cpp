@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "formats/datafolder.h"
 #include "formats/worldfiles.h"
 #include "platform/errors.h"
 #include "platform/faultinjection.h"
@@ -18,10 +19,8 @@ namespace {
 
 constexpr size_t kPendingHead = 5;
 
-constexpr const char* kPendingLetterName = "DATA\\MAILSEND.PND";
-
 std::string PendingLetterPath() {
-    return SharedPath(kPendingLetterName);
+    return SharedPath(formats::kPendingLetterFile);
 }
 
 // The five numbers in front of a kept letter's lines.
@@ -48,7 +47,7 @@ void KeepPendingLetter(const PendingLetter& letter) {
 std::optional<PendingLetter> ReadPendingLetter() {
     bool toolong = false;
     const std::optional<std::vector<std::string>> read =
-        ReadSharedLines(kPendingLetterName, kPendingHeadBytes + kMaxMessageBytes, toolong);
+        ReadSharedLines(formats::kPendingLetterFile, kPendingHeadBytes + kMaxMessageBytes, toolong);
     if (!read) return std::nullopt;
     if (toolong) {
         const std::string path = PendingLetterPath();

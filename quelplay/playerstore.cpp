@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "formats/datafolder.h"
+#include "formats/defaults.h"
 #include "formats/worldfiles.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -33,7 +35,7 @@ constexpr int kPauseMs = 50;
 using Failure = std::optional<std::string>;
 
 std::string DataFolderPath() {
-    return platform::JoinPath(GetProgramFolder(), "\\DATA");
+    return platform::JoinPath(GetProgramFolder(), formats::kDataFolder);
 }
 
 std::string ReasonOf(const platform::IoError& error) {
@@ -63,7 +65,7 @@ Failure Retried(Attempt attempt, std::string& reason) {
 // leads elsewhere would have this game read, and then write over, a file that
 // is none of its business.
 Failure Outside(const std::string& path) {
-    if (GameFilePath("DATA\\crunch.dat")) return std::nullopt;
+    if (GameFilePath(formats::kPlayerStoreFile)) return std::nullopt;
     return "The player store " + platform::ShownPath(path) +
            " leads outside the game folder, so it was neither read nor written.";
 }
@@ -152,7 +154,8 @@ PlayerStoreLock::PlayerStoreLock() {
 PlayerStoreLock::~PlayerStoreLock() = default;
 
 std::string PlayerStorePath() {
-    return platform::ResolveForWrite(platform::JoinPath(GetProgramFolder(), "\\DATA\\crunch.dat"));
+    return platform::ResolveForWrite(
+        platform::JoinPath(GetProgramFolder(), formats::kPlayerStoreFile));
 }
 
 void ClearPlayerStore() {
@@ -227,11 +230,7 @@ bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view pass
         // half-made player behind: the next save of any player would write it
         // to the store.
         const formats::TPlayerRecord before = p;
-        p.name.Set(name);
-        p.password.Set(password);
-        p.gender.Set(gender);
-        p.picture.Set(picture.empty() ? std::string_view("male1.bmp") : picture);
-        p.worldname.Set("Quelplay");
+        formats::NewPlayerRecord(p, name, password, gender, picture);
         // The caller has made the new slot the current one: this is its world.
         try {
             LoadWorldFile(players[currentplayer].worldname.Get() + ".wof");
@@ -239,57 +238,9 @@ bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view pass
             players[slot] = before;
             throw;
         }
-        p.hitpoints = 20;
-        p.maxhitpoints = 20;
-        p.alignment = 0;
-        p.goldinhand = 5;
-        p.goldinbank = 0;
-        p.crystals = 0;
-        p.charm = 0;
-        p.magicskills = 0;
-        p.theivingskills = 0;
-        p.intelligence = 0;
         // -1 (no such object) keeps its low byte, 255: none.
-        p.armournum = static_cast<uint8_t>(FindWorldObject("CLOTH") & 0xFF);
-        p.weaponnum = static_cast<uint8_t>(FindWorldObject("STICK") & 0xFF);
-        p.ownsscreen.Set("[NONE]");
-        p.currentmap.Set("main");
-        p.returnmap.Set("main");
-        p.alive = 1;
-        p.newday = 1;
-        p.marriedto = 0;
-        p.strength = 5;
-        p.defence = 5;
-        p.quests = 0;
-        p.completedgame = 0;
-        p.level = 1;
-        p.seentheevilone = 0;
-        p.playerkills = 0;
-        p.playerlays = 0;
-        for (int i = 0; i < 10; ++i) p.reserved1[i] = 0;
-        p.cursed = 0;
-        p.boots = 0;
-        p.necklace = 0;
-        p.ring = 0;
-        p.boat = 0;
-        p.fairy = 0;
-        p.experience = 0;
-        p.children = 0;
-        p.messages = 0;
-        p.posx = -1;
-        p.posy = -1;
-        p.lastx = p.posx;
-        p.lasty = p.posy;
-        p.ally = 0;
-        p.reserved3 = 0;
-        for (formats::TDayVar& entry : p.samedayvars) {
-            entry.varname.Clear();
-            entry.varvalue = 0;
-        }
-        for (formats::TDayVar& entry : p.everydayvars) {
-            entry.varname.Clear();
-            entry.varvalue = 0;
-        }
+        p.armournum = static_cast<uint8_t>(FindWorldObject(formats::kNewPlayerArmour) & 0xFF);
+        p.weaponnum = static_cast<uint8_t>(FindWorldObject(formats::kNewPlayerWeapon) & 0xFF);
         Failure failure = WriteStore();
         if (failure) players[slot] = before;
         return failure;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "formats/datafolder.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/sharedwrite.h"
@@ -15,10 +16,6 @@ namespace {
 
 constexpr size_t kReadingNoteBytes = 4 * 24;
 
-std::string ReadingNoteName(int32_t slot) {
-    return "DATA\\" + platform::IntToStr(slot) + ".READ";
-}
-
 bool ToInt64(const std::string& text, int64_t& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
@@ -28,7 +25,7 @@ bool ToInt64(const std::string& text, int64_t& value) {
 std::optional<ReadingNote> ReadReadingNote(int32_t slot) {
     bool toolong = false;
     const std::optional<std::vector<std::string>> lines =
-        ReadSharedLines(ReadingNoteName(slot), kReadingNoteBytes, toolong);
+        ReadSharedLines(formats::ReadingNoteFileName(slot), kReadingNoteBytes, toolong);
     if (!lines || toolong || lines->size() != 4) return std::nullopt;
     ReadingNote note;
     if (!ToInt64((*lines)[0], note.done) || !ToInt64((*lines)[1], note.paid_end) ||
@@ -46,12 +43,12 @@ void KeepReadingNote(int32_t slot, const ReadingNote& note) {
     const std::string text =
         Block({std::to_string(note.done), std::to_string(note.paid_end),
                platform::IntToStr(note.before), platform::IntToStr(note.after)});
-    platform::ReplaceFile(SharedPath(ReadingNoteName(slot)), text.data(), text.size(), true,
-                          GetProgramFolder());
+    platform::ReplaceFile(SharedPath(formats::ReadingNoteFileName(slot)), text.data(), text.size(),
+                          true, GetProgramFolder());
 }
 
 void RemoveReadingNote(int32_t slot) {
-    const std::string path = SharedPath(ReadingNoteName(slot));
+    const std::string path = SharedPath(formats::ReadingNoteFileName(slot));
     if (platform::FileExists(path) && !platform::RemoveSharedFile(path, GetProgramFolder())) {
         throw platform::IoError(platform::IoError::AccessDenied, path);
     }
@@ -63,7 +60,7 @@ void RemoveReadingNote(int32_t slot) {
 // file only when a stop came between the removal of the two; it goes before
 // anything is appended to a new file.
 int64_t SettleReading(int32_t slot) {
-    const std::string path = SharedPath(ReadingNoteName(slot));
+    const std::string path = SharedPath(formats::ReadingNoteFileName(slot));
     if (!platform::FileExists(path)) return 0;
     std::optional<ReadingNote> note = ReadReadingNote(slot);
     const std::optional<std::string> box = MessageFileToRead(slot);

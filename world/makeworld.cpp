@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "formats/datafolder.h"
 #include "formats/worldfiles.h"
 #include "world/world.h"
 
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     }
     try {
         const std::filesystem::path game(argv[1]);
-        for (const char* folder : {"DATA", "SCRIPTS", "MUSIC"})
+        for (const char* folder : {formats::kDataFolder, "SCRIPTS", "MUSIC"})
             std::filesystem::create_directories(game / folder);
 
         auto objects = world::BuildObjects();

@@ -36,7 +36,7 @@ namespace {
 // does, so the editor shows the object whole instead of painting the covered
 // squares over it. The anchor keeps its own data.
 void CoverBlock(formats::TMapRecord& map, int x, int y) {
-    const std::string marker = "! REFER TO X=" + std::to_string(x) + " Y=" + std::to_string(y);
+    const std::string marker = formats::LargeBlockMarker(x, y);
     for (int cx = x; cx <= x + 3 && cx <= formats::kMapColumns; ++cx) {
         for (int cy = y; cy <= y + 3 && cy <= formats::kMapRows; ++cy) {
             if (cx != x || cy != y) map.tiles[cx][cy].data = marker;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "formats/datafolder.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -26,7 +27,7 @@ const char* const kDawnLines[8] = {
 namespace {
 
 // A file of the game folder, found whatever the case of its letters.
-std::string GameFile(const char* relative) {
+std::string GameFile(std::string_view relative) {
     const std::string path = platform::JoinPath(GetProgramFolder(), relative);
     return platform::ResolveExisting(path).value_or(path);
 }
@@ -57,10 +58,10 @@ void NewDayForPlayer(formats::TPlayerRecord& p) {
 }  // namespace
 
 std::string TodaysNewsPath() {
-    return GameFile("\\DATA\\NEWS.TXT");
+    return GameFile(formats::kTodaysNewsFile);
 }
 std::string YesterdaysNewsPath() {
-    return GameFile("\\DATA\\YNEWS.TXT");
+    return GameFile(formats::kYesterdaysNewsFile);
 }
 
 void DayChange() {
@@ -91,7 +92,8 @@ void DayChange() {
             // included) is gone now; only what cannot be removed (a folder)
             // stops the news from rolling over, and the player is told.
             if (!platform::RenameSharedFile(
-                    TodaysNewsPath(), platform::JoinPath(GetProgramFolder(), "\\DATA\\YNEWS.TXT"),
+                    TodaysNewsPath(),
+                    platform::JoinPath(GetProgramFolder(), formats::kYesterdaysNewsFile),
                     GetProgramFolder())) {
                 rolled = false;
             }
@@ -114,7 +116,7 @@ void WriteNews(const std::string& text) {
         // other machines would overwrite each other's lines: the line goes in
         // under the shared lock. A news file leading out of the game folder
         // is not written.
-        const auto path = GameFilePath("DATA\\NEWS.TXT");
+        const auto path = GameFilePath(formats::kTodaysNewsFile);
         if (!path) throw platform::IoError(platform::IoError::AccessDenied, TodaysNewsPath());
         PlayerStoreLock lock;
         platform::AppendTextLine(*path, text, GetProgramFolder());

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 
+#include "formats/defaults.h"
 #include "formats/gamefolder.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -44,13 +45,14 @@ void DrawTileFollowing(DrawingPass& pass, int32_t x, int32_t y, int32_t referral
     if (!InGrid(x, y)) return;
     formats::TMapTile& tile = mapdata.tiles[x][y];
     const int32_t number = tile.tileobject;
-    if (number < 1 || number > 300) return;  // no such object: the square keeps its pixels
+    if (number < 1 || number > formats::kWorldObjects)
+        return;  // no such object: the square keeps its pixels
     const formats::TWorldObject& o = worldobjects[number];
     // Both paths stay valid here: nothing below changes the remembered paths.
     const std::string& path = pass.PicturePath(number);
     if (!pass.PictureFileExists(number)) return;
 
-    if ((!tile.data.Empty() && tile.data.View()[0] == '!') || tile.data == "LARGE") {
+    if ((!tile.data.Empty() && tile.data.View()[0] == '!') || tile.data == formats::kLargeMarker) {
         if (referrals >= kMaxReferrals) return;
         DrawTileFollowing(pass, tile.x, tile.y, referrals + 1);
         return;
@@ -75,7 +77,7 @@ void DrawTileFollowing(DrawingPass& pass, int32_t x, int32_t y, int32_t referral
                 if (cx == x && cy == y) continue;
                 pass.Draw(cx, cy, ground, ground->transparent);
                 formats::TMapTile& covered = mapdata.tiles[cx][cy];
-                covered.data = "LARGE";
+                covered.data = formats::kLargeMarker;
                 covered.x = x;
                 covered.y = y;
             }
@@ -119,7 +121,7 @@ int32_t RoundedAverage(int64_t sum, int64_t count) {
 }
 
 std::string LoadingTitle(const std::string& mapname) {
-    return mapname == "Untitled" ? std::string("Quelmarch") : mapname;
+    return mapname == formats::kUntitledMapName ? std::string("Quelmarch") : mapname;
 }
 
 std::string ObjectPicturePath(int32_t number) {
@@ -155,7 +157,7 @@ void RenderScreen() {
         int32_t bar = 1;
         for (int32_t x = 1; x <= kGridColumns; ++x) {
             for (int32_t y = 1; y <= kGridRows; ++y) DrawTileFollowing(pass, x, y, 0);
-            bar = std::min(bar + kGridRows, 320);
+            bar = std::min(bar + kGridRows, formats::kMapSquares);
             window->AdvanceTo(bar);
         }
     }
@@ -191,7 +193,8 @@ void DrawPlayer() {
         const formats::TMapTile& tile = mapdata.tiles[x][y];
         if (ObjectOfSquare(x, y).underneath) {
             DrawTile(x, y);
-        } else if (tile.data == "LARGE" && ObjectOfSquare(tile.x, tile.y).underneath) {
+        } else if (tile.data == formats::kLargeMarker &&
+                   ObjectOfSquare(tile.x, tile.y).underneath) {
             // hidden under the large object
         } else {
             Tgamefrm* form = GameWindow();

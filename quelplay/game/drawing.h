@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/records.h"
 #include "quelplay/game/mapentry.h"
 
 // Load-time statistics of the run, in milliseconds.
@@ -29,4 +30,4 @@ std::string ObjectPicturePath(int32_t number);
 
 // A referring square leads to its anchor; a chain longer than the grid has
 // squares must loop, so drawing stops following it there.
-constexpr int32_t kMaxReferrals = 320;
+constexpr int32_t kMaxReferrals = formats::kMapSquares;

@@ -45,11 +45,11 @@ bool PickGroundSquare(int32_t& x, int32_t& y) {
 // among all fitting kinds; 0 when none fits.
 int32_t PickKind(int32_t level) {
     for (int32_t draw = 0; draw < kMonsterKindDraws; ++draw) {
-        const int32_t k = platform::Random(1000) + 1;
+        const int32_t k = platform::Random(formats::kMonsterKinds) + 1;
         if (KindFits(monsterdb[k], level)) return k;
     }
     std::vector<int32_t> fitting;
-    for (int32_t k = 1; k <= 1000; ++k) {
+    for (int32_t k = 1; k <= formats::kMonsterKinds; ++k) {
         if (KindFits(monsterdb[k], level)) fitting.push_back(k);
     }
     if (fitting.empty()) return 0;

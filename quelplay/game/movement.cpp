@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "formats/defaults.h"
 #include "platform/text.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/monsters.h"
@@ -24,7 +25,7 @@ bool IsBorder(int32_t x, int32_t y) {
 // Squares covered by a large object, and squares that refer to another one,
 // act through their anchor.
 bool ActsThroughAnchor(const formats::TMapTile& tile) {
-    return tile.data == "LARGE" || tile.data == "REFERTO";
+    return tile.data == formats::kLargeMarker || tile.data == formats::kReferToMarker;
 }
 
 void FollowLink(int32_t x, int32_t y) {

@@ -42,7 +42,7 @@ bool InGrid(int32_t x, int32_t y) {
 }
 
 const formats::TWorldObject& ObjectNumbered(int32_t number) {
-    if (number < 1 || number > 300) return BlankObject();
+    if (number < 1 || number > formats::kWorldObjects) return BlankObject();
     return worldobjects[number];
 }
 
@@ -62,7 +62,7 @@ bool CanEnter(int32_t x, int32_t y) {
         answer = o.passable != 0;
         Player().boat = false;
     }
-    if (tile.data == "LARGE") {
+    if (tile.data == formats::kLargeMarker) {
         // A covered square takes the passability of its anchor's object; an
         // anchor outside the grid has none and bars the way.
         answer = ObjectOfSquare(tile.x, tile.y).passable != 0;

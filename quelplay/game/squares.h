@@ -9,8 +9,8 @@
 #include "formats/records.h"
 
 // Columns 1..20, rows 1..16.
-constexpr int32_t kGridColumns = 20;
-constexpr int32_t kGridRows = 16;
+constexpr int32_t kGridColumns = formats::kMapColumns;
+constexpr int32_t kGridRows = formats::kMapRows;
 constexpr int32_t kSquareSize = 30;
 
 bool InGrid(int32_t x, int32_t y);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -164,6 +165,70 @@ TEST(Defaults, NewMapAndObjectCarryTheMarkers) {
     EXPECT_EQ(monster.hp, 5);
     EXPECT_EQ(monster.maxlevel, 20);
     EXPECT_TRUE(monster.commands[50].Empty());
+}
+
+// A creation writes every starting value over whatever the slot held before,
+// and leaves alone what it does not write.
+TEST(Defaults, NewPlayerStartsFromTheStartingValues) {
+    struct Row {
+        const char* label;
+        const char* picture;
+        const char* expected;
+    };
+    for (const Row& r : {Row{"no_picture_chosen", "", "male1.bmp"},
+                         Row{"picture_chosen", "fem1.bmp", "fem1.bmp"}}) {
+        SCOPED_TRACE(r.label);
+        formats::TPlayerRecord p;
+        std::memset(&p, 0xAB, sizeof p);
+        formats::NewPlayerRecord(p, "ABCDEFGHIJKLMNOPQRSTUVWXY", "0123456789", "FM", r.picture);
+        EXPECT_EQ(p.name.Get(), "ABCDEFGHIJKLMNOPQRST");
+        EXPECT_EQ(p.password.Get(), "01234567");
+        EXPECT_EQ(p.gender.Get(), "F");
+        EXPECT_EQ(p.picture.Get(), r.expected);
+        EXPECT_EQ(p.worldname.Get(), "Quelplay");
+        EXPECT_EQ(p.hitpoints, 20);
+        EXPECT_EQ(p.maxhitpoints, 20);
+        EXPECT_EQ(p.goldinhand, 5);
+        EXPECT_EQ(p.strength, 5);
+        EXPECT_EQ(p.defence, 5);
+        EXPECT_EQ(p.level, 1);
+        EXPECT_EQ(p.alive, 1);
+        EXPECT_EQ(p.newday, 1);
+        EXPECT_EQ(p.ownsscreen.Get(), "[NONE]");
+        EXPECT_EQ(p.currentmap.Get(), "main");
+        EXPECT_EQ(p.returnmap.Get(), "main");
+        EXPECT_EQ(p.posx, -1);
+        EXPECT_EQ(p.posy, -1);
+        EXPECT_EQ(p.lastx, -1);
+        EXPECT_EQ(p.lasty, -1);
+        for (int32_t value :
+             {p.alignment, p.goldinbank, p.experience, p.reserved1[0], p.reserved1[9]}) {
+            EXPECT_EQ(value, 0);
+        }
+        for (unsigned value :
+             {unsigned(p.crystals),       unsigned(p.charm),         unsigned(p.magicskills),
+              unsigned(p.theivingskills), unsigned(p.intelligence),  unsigned(p.marriedto),
+              unsigned(p.quests),         unsigned(p.completedgame), unsigned(p.seentheevilone),
+              unsigned(p.playerkills),    unsigned(p.playerlays),    unsigned(p.cursed),
+              unsigned(p.boots),          unsigned(p.necklace),      unsigned(p.ring),
+              unsigned(p.boat),           unsigned(p.fairy),         unsigned(p.children),
+              unsigned(p.messages),       unsigned(p.ally),          unsigned(p.reserved3)}) {
+            EXPECT_EQ(value, 0u);
+        }
+        for (int i = 1; i <= 40; ++i) {
+            EXPECT_TRUE(p.samedayvars[i].varname.Empty());
+            EXPECT_EQ(p.samedayvars[i].varvalue, 0);
+            EXPECT_TRUE(p.everydayvars[i].varname.Empty());
+            EXPECT_EQ(p.everydayvars[i].varvalue, 0);
+        }
+        // Not written by a creation: the world's objects decide the armour
+        // and weapon, and the rest keeps the slot's bytes.
+        EXPECT_EQ(p.armournum, 0xAB);
+        EXPECT_EQ(p.weaponnum, 0xAB);
+        EXPECT_EQ(p.returnx, int32_t(0xABABABAB));
+        EXPECT_EQ(p.returny, int32_t(0xABABABAB));
+        for (uint8_t b : p.reserved2) ASSERT_EQ(b, 0xAB);
+    }
 }
 
 }  // namespace
