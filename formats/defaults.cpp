@@ -78,7 +78,7 @@ void NewPlayerRecord(TPlayerRecord& p, std::string_view name, std::string_view p
     p.magicskills = 0;
     p.theivingskills = 0;
     p.intelligence = 0;
-    p.ownsscreen.Set("[NONE]");
+    p.ownsscreen.Set(kNoScreenOwned);
     p.currentmap.Set("main");
     p.returnmap.Set("main");
     p.alive = 1;

@@ -17,6 +17,10 @@ inline constexpr std::string_view kNoData = "NO DATA";
 // The name of an object slot nobody has filled; the map editor's object list
 // ends at the first of these.
 inline constexpr std::string_view kUntitledObjectName = "Untitled World Object";
+// The name of a free slot of the player store, so it can be nobody's name.
+inline constexpr std::string_view kFreeSlotName = "[NONE]";
+// The screen a player owns when he owns none.
+inline constexpr std::string_view kNoScreenOwned = "[NONE]";
 // The picture of a new object or monster.
 inline constexpr std::string_view kDefaultPicture = "default.bmp";
 // A new map: no world object file yet, and its name.

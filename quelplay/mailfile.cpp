@@ -42,7 +42,7 @@ std::string MessageFilePath(int32_t slot) {
 bool SentBy(std::string_view fromline, int32_t senderslot) {
     if (!formats::TPlayerTable::InRange(senderslot)) return false;
     const formats::TPlayerRecord& sender = players[senderslot];
-    if (sender.name == kFreeSlotName) return false;
+    if (sender.name == formats::kFreeSlotName) return false;
     return fromline == "FROM: " + sender.name.Get();
 }
 

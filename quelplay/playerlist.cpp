@@ -25,7 +25,8 @@ void Tplayersfrm::FormShow() {
     // From the store in memory: it is not reloaded for the list.
     ListBox1->Clear();
     for (int slot = formats::TPlayerTable::low; slot <= formats::TPlayerTable::high; ++slot) {
-        if (!(players[slot].name == kFreeSlotName)) ListBox1->Add(players[slot].name.Get());
+        if (!(players[slot].name == formats::kFreeSlotName))
+            ListBox1->Add(players[slot].name.Get());
     }
 }
 

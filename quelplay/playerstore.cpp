@@ -159,7 +159,7 @@ std::string PlayerStorePath() {
 }
 
 void ClearPlayerStore() {
-    for (formats::TPlayerRecord& record : players) record.name.Set(kFreeSlotName);
+    for (formats::TPlayerRecord& record : players) record.name.Set(formats::kFreeSlotName);
 }
 
 bool SavePlayerStore() {
@@ -181,7 +181,7 @@ namespace {
 // Slot 200 is never handed out: the store admits 199 players.
 int32_t FirstFreeSlot() {
     for (int slot = 1; slot <= formats::kPlayerSlots - 1; ++slot) {
-        if (players[slot].name == kFreeSlotName) return slot;
+        if (players[slot].name == formats::kFreeSlotName) return slot;
     }
     return -1;
 }
@@ -218,7 +218,7 @@ bool InitPlayerRecord(int32_t slot, std::string_view name, std::string_view pass
         // Another copy may have stored a player in this slot since it was
         // found free; a new player never overwrites one, he takes the next
         // free slot instead.
-        if (!(players[slot].name == kFreeSlotName)) {
+        if (!(players[slot].name == formats::kFreeSlotName)) {
             const int32_t other = FirstFreeSlot();
             if (other < 0)
                 return "Sorry but there are too many people in the Quelmarch at the moment";

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/defaults.h"
 #include "formats/tables.h"
 #include "platform/files.h"
 #include "quelplay/gamefolder.h"
@@ -33,9 +34,6 @@ extern int32_t currentplayer;
 extern platform::ChangeStamp playerstoreage;
 // The record SavePlayer holds across a reload.
 extern formats::TPlayerRecord savebuffer;
-
-// The name of a free slot.
-inline constexpr std::string_view kFreeSlotName = "[NONE]";
 
 // The full path of the store file (found whatever the case of its letters).
 std::string PlayerStorePath();

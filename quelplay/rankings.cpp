@@ -42,7 +42,7 @@ void TPlayerRankings::FormShow() {
     rankgrid->SetRowCount(1);
     for (int slot = 1; slot <= formats::kPlayerSlots; ++slot) {
         const formats::TPlayerRecord& p = players[slot];
-        if (p.name == kFreeSlotName) continue;
+        if (p.name == formats::kFreeSlotName) continue;
         const int row = rankgrid->RowCount();
         rankgrid->SetRowCount(row + 1);
         rankgrid->SetCell(0, row, p.name.Get());

@@ -87,7 +87,7 @@ std::string QuickSignInWord() {
 }
 
 bool RefuseFreeSlotName(const std::string& name) {
-    if (name != kFreeSlotName) return false;
+    if (name != formats::kFreeSlotName) return false;
     platform::ShowMessage("The name [NONE] cannot be used. Please choose another name");
     return true;
 }
