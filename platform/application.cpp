@@ -9,7 +9,12 @@
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/faultinjection.h"
+#include "platform/filenames.h"
+#include "platform/folderlock.h"
+#include "platform/media.h"
 #include "platform/screencolormap.h"
+#include "platform/sharedwrite.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -52,6 +57,18 @@ void WakeEventLoop() {
 }
 
 }  // namespace
+
+void ResetPlatformState() {
+    g_title.clear();
+    // The window itself belongs to its program, whose own reset deletes it.
+    g_main_window = nullptr;
+    g_closing = false;
+    SetProgramFile("");
+    MediaPlayer::SetClockSpeed(1.0);
+    UseKernelConfinement(true);
+    FolderLock::SetPatience(FolderLock::kDefaultPatienceMs);
+    ClearFaults();
+}
 
 void SetTitle(const std::string& title) {
     g_title = title;
@@ -111,14 +128,6 @@ void Terminate() {
     if (QCoreApplication::instance()) QCoreApplication::exit(0);
     // A wait blocked on the queue must wake up to see the flag.
     WakeEventLoop();
-}
-
-void ResetClosingForTests() {
-    g_closing = false;
-}
-
-void ForgetMainWindowForTests() {
-    g_main_window = nullptr;
 }
 
 void ShowErrorBox(const std::string& message) {

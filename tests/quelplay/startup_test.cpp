@@ -53,7 +53,7 @@ TEST_F(StartUp, WithoutTheTitleTrackTheErrorIsShownAndTheStoreWaits) {
 TEST_F(StartUp, TheTitleTrackLoops) {
     TitleTrackInWorkingFolder(folder);
     Form1->Show();
-    Form1->music->RenderForTests(Form1->music->Length());
+    Form1->music->Render(Form1->music->Length());
     EXPECT_TRUE(Form1->music->IsPlaying());
     EXPECT_LT(Form1->music->Position(), Form1->music->Length());
 }
