@@ -14,7 +14,15 @@
 
 namespace {
 
-using StartUp = StartedGame;
+// Some cases work in the game folder, as the title track asks: each gives the
+// working folder back, since the folder goes with the case.
+class StartUp : public StartedGame {
+protected:
+    void TearDown() override { std::filesystem::current_path(working_); }
+
+private:
+    const std::filesystem::path working_ = std::filesystem::current_path();
+};
 
 void TypeSignIn(const std::string& name, const std::string& password) {
     signin->login->SetText(name);
