@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 #include "platform/dialogs.h"
@@ -12,7 +13,9 @@
 #include "platform/faultinjection.h"
 #include "platform/filenames.h"
 #include "platform/folderlock.h"
+#include "platform/fonts.h"
 #include "platform/media.h"
+#include "platform/random.h"
 #include "platform/screencolormap.h"
 #include "platform/sharedwrite.h"
 #include "platform/text.h"
@@ -64,6 +67,8 @@ void ResetPlatformState() {
     g_main_window = nullptr;
     g_closing = false;
     SetProgramFile("");
+    ProgramRandom().set_seed(0);
+    ForgetFittedFonts();
     MediaPlayer::SetClockSpeed(1.0);
     UseKernelConfinement(true);
     FolderLock::SetPatience(FolderLock::kDefaultPatienceMs);
@@ -124,8 +129,13 @@ bool ProgramClosing() {
 void Terminate() {
     g_closing = true;
     // exit() ends the loop and nothing else: quit() would first close every
-    // other window, running their close handlers as the program ends.
-    if (QCoreApplication::instance()) QCoreApplication::exit(0);
+    // other window, running their close handlers as the program ends. With
+    // no loop running there is none to end, and Qt would instead end every
+    // loop started later at once, a box's included; the flag alone stops
+    // the waits and the run.
+    if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(0);
+    }
     // A wait blocked on the queue must wake up to see the flag.
     WakeEventLoop();
 }
