@@ -46,7 +46,7 @@ std::vector<std::string> LongLetter() {
 // before each reading.
 void SetUpFolder() {
     folder = new QTemporaryDir;
-    platform::SetProgramFileForTests(Path("quelplay"));
+    platform::SetProgramFile(Path("quelplay"));
     QDir(folder->path()).mkdir("DATA");
     CreateGameWindows();
     ClearPlayerStore();

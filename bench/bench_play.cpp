@@ -66,7 +66,7 @@ void EnterSampleWorld() {
     folder = new QTemporaryDir;
     std::filesystem::copy(QUEL_GAME_DIR, folder->path().toStdString(),
                           std::filesystem::copy_options::recursive);
-    platform::SetProgramFileForTests(GameFile("quelplay"));
+    platform::SetProgramFile(GameFile("quelplay"));
     CreateGameWindows();
     ClearPlayerStore();
     currentplayer = 1;

@@ -23,7 +23,7 @@ const std::string kGame = QUEL_GAME_DIR;
 
 // The sample world's main screen with its object file, cursor on (1, 1).
 void OpenSampleMap() {
-    platform::SetProgramFileForTests(kGame + "/quelcarto");
+    platform::SetProgramFile(kGame + "/quelcarto");
     quelcarto::CreateEditorWindows();
     quelcarto::LoadMapFile(kGame + "/main.QVX");
     quelcarto::LoadWorldObjectFile(kGame + "/Quelplay.wof");

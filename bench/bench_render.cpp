@@ -38,7 +38,7 @@ std::string PicturePath(int n) {
 
 void MakeWorld() {
     folder = new QTemporaryDir;
-    platform::SetProgramFileForTests(folder->path().toStdString() + "/quelplay");
+    platform::SetProgramFile(folder->path().toStdString() + "/quelplay");
     for (int n = 1; n <= kPictures; ++n) {
         quel::test::WritePicture(PicturePath(n), 30, 30, QColor(n * 30, 100, 200 - n * 20),
                                  QColor(255, 0, 255));

@@ -26,7 +26,7 @@ public:
         if (mkdtemp(folder) == nullptr) std::abort();
         root_ = folder;
         std::filesystem::create_directories(root_ + "/SCRIPTS");
-        platform::SetProgramFileForTests(root_ + "/quelplay");
+        platform::SetProgramFile(root_ + "/quelplay");
         // Ten lines repeated: one IF holds and one fails, so both paths run.
         const char* block[] = {
             "SET 1 %GOLDINHAND%",

@@ -25,7 +25,7 @@ struct BenchFolder {
         std::string templ = (std::filesystem::temp_directory_path() / "quel-bench-XXXXXX").string();
         path = ::mkdtemp(templ.data());
         std::filesystem::create_directories(path + "/DATA");
-        platform::SetProgramFileForTests(path + "/quelplay");
+        platform::SetProgramFile(path + "/quelplay");
     }
     ~BenchFolder() {
         std::error_code ec;

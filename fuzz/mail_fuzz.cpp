@@ -34,7 +34,7 @@ void MakeWorld() {
     if (mkdtemp(folder) == nullptr) std::abort();
     root = folder;
     std::filesystem::create_directories(root + "/DATA");
-    platform::SetProgramFileForTests(root + "/quelplay");
+    platform::SetProgramFile(root + "/quelplay");
     static int argc = 1;
     static char name[] = "mail_fuzz";
     static char* argv[] = {name, nullptr};

@@ -52,7 +52,7 @@ void MakeWorld() {
     WriteFile(root + "/SCRIPTS/bad.txt", "SET 3 x\r\nIF q > 1\r\nSET 4 y\r\n");
     WriteFile(root + "/SCRIPTS/sub/c.txt", "GOTO end\r\nSET 5 no\r\nLABEL END\r\n");
     WriteFile(root + "/secret.txt", "SET NAME leaked\r\n");
-    platform::SetProgramFileForTests(root + "/quelplay");
+    platform::SetProgramFile(root + "/quelplay");
 
     currentplayer = 1;
     formats::TPlayerRecord& p = players[1];

@@ -5,11 +5,19 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/faultinjection.h"
+#include "platform/filenames.h"
+#include "platform/folderlock.h"
+#include "platform/fonts.h"
+#include "platform/media.h"
+#include "platform/random.h"
 #include "platform/screencolormap.h"
+#include "platform/sharedwrite.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -52,6 +60,20 @@ void WakeEventLoop() {
 }
 
 }  // namespace
+
+void ResetPlatformState() {
+    g_title.clear();
+    // The window itself belongs to its program, whose own reset deletes it.
+    g_main_window = nullptr;
+    g_closing = false;
+    SetProgramFile("");
+    ProgramRandom().set_seed(0);
+    ForgetFittedFonts();
+    MediaPlayer::SetClockSpeed(1.0);
+    UseKernelConfinement(true);
+    FolderLock::SetPatience(FolderLock::kDefaultPatienceMs);
+    ClearFaults();
+}
 
 void SetTitle(const std::string& title) {
     g_title = title;
@@ -107,18 +129,15 @@ bool ProgramClosing() {
 void Terminate() {
     g_closing = true;
     // exit() ends the loop and nothing else: quit() would first close every
-    // other window, running their close handlers as the program ends.
-    if (QCoreApplication::instance()) QCoreApplication::exit(0);
+    // other window, running their close handlers as the program ends. With
+    // no loop running there is none to end, and Qt would instead end every
+    // loop started later at once, a box's included; the flag alone stops
+    // the waits and the run.
+    if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(0);
+    }
     // A wait blocked on the queue must wake up to see the flag.
     WakeEventLoop();
-}
-
-void ResetClosingForTests() {
-    g_closing = false;
-}
-
-void ForgetMainWindowForTests() {
-    g_main_window = nullptr;
 }
 
 void ShowErrorBox(const std::string& message) {

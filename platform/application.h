@@ -13,6 +13,14 @@ class QWidget;
 
 namespace platform {
 
+// The platform layer as a program starts: no title, no main window, not
+// closing, the program file the running one, the program's random generator
+// unseeded, no font measured yet, the silent music clock at real time, the
+// kernel's confined look-up in use, the folder lock's patience its default
+// and no write fault armed. Each program's entry calls it first; a process
+// that runs one case after another calls it before each.
+void ResetPlatformState();
+
 // The application title (Windows-1252 text), shown as the caption of the
 // message and error boxes.
 void SetTitle(const std::string& title);
@@ -38,11 +46,6 @@ void WaitUntil(const std::function<bool()>& condition);
 bool ProgramClosing();
 // Asks the program to end: every wait ends with ProgramClosingException.
 void Terminate();
-// Tests: clears the closing flag so one process may run several cases.
-void ResetClosingForTests();
-// Tests: the next window made main becomes the main window, not one that an
-// earlier case of the same process left behind.
-void ForgetMainWindowForTests();
 
 // Shows the standard error box for an error text (the platform's own box),
 // with a full stop added when the text does not end with one; a DialogScript

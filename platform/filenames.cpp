@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 std::mutex g_program_mutex;
-std::string g_program_file_override;
+std::string g_program_file;  // empty: the running program's own file
 
 }  // namespace
 
@@ -20,7 +20,7 @@ std::string g_program_file_override;
 std::string ProgramFile() {
     {
         std::lock_guard lock(g_program_mutex);
-        if (!g_program_file_override.empty()) return g_program_file_override;
+        if (!g_program_file.empty()) return g_program_file;
     }
     static const std::string self = [] {
         std::vector<char> buf(256);
@@ -35,9 +35,9 @@ std::string ProgramFile() {
     return self;
 }
 
-void SetProgramFileForTests(const std::string& path) {
+void SetProgramFile(const std::string& path) {
     std::lock_guard lock(g_program_mutex);
-    g_program_file_override = path;
+    g_program_file = path;
 }
 
 std::string ProgramFolder() {

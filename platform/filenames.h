@@ -10,9 +10,12 @@
 namespace platform {
 
 // --- The running program -------------------------------------------------
-// Full path of the running program file (tests may point it elsewhere).
+// Full path of the program file whose folder is the game folder: the running
+// program's own file unless another was set.
 std::string ProgramFile();
-void SetProgramFileForTests(const std::string& path);
+// Sets the program file; an empty path stands for the running program's own
+// file (as the platform's reset at start leaves it).
+void SetProgramFile(const std::string& path);
 // The folder of ProgramFile(), without a trailing separator.
 std::string ProgramFolder();
 

@@ -128,6 +128,14 @@ int FittedPixelSize(const FontMatch& match, QFont font, int pixels) {
     return size;
 }
 
+}  // namespace
+
+void ForgetFittedFonts() {
+    FittedSizes().clear();
+}
+
+namespace {
+
 // --- Fitting left to a window's first show ---------------------------------------
 
 int deferring = 0;

@@ -37,6 +37,11 @@ public:
     DeferredFontFitting& operator=(const DeferredFontFitting&) = delete;
 };
 
+// Forgets the sizes measured so far, as the program starts: each stand-in is
+// measured again when next asked for (and a window made while fitting is
+// deferred waits for its first show again).
+void ForgetFittedFonts();
+
 // Fits every font of window and its controls that waits to be fitted (as its
 // first show does); for tests that lay a window out without showing it.
 void FitDeferredFonts(QWidget& window);

@@ -244,7 +244,7 @@ MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), impl_(std::make_uni
 
 MediaPlayer::~MediaPlayer() = default;
 
-void MediaPlayer::SetClockSpeedForTests(double factor) {
+void MediaPlayer::SetClockSpeed(double factor) {
     clock_speed = factor > 0 ? factor : 1.0;
 }
 
@@ -361,7 +361,7 @@ bool MediaPlayer::IsSilent() const {
     return impl_->driver == nullptr;
 }
 
-void MediaPlayer::RenderForTests(int ms) {
+void MediaPlayer::Render(int ms) {
     if (impl_->driver) return;
     {
         std::lock_guard lock(impl_->mutex);

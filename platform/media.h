@@ -45,11 +45,13 @@ public:
     // True when no audio device could be opened: the track plays on the clock.
     bool IsSilent() const;
 
-    // Tests: the silent clock runs this many times faster than real time.
-    static void SetClockSpeedForTests(double factor);
-    // Tests: plays ms milliseconds of the track at once on the silent clock
-    // (the end-of-track report, if reached, is raised before returning).
-    void RenderForTests(int ms);
+    // The silent clock runs this many times faster than real time (1, real
+    // time, as the platform's reset leaves it; a factor of 0 or less is 1).
+    static void SetClockSpeed(double factor);
+    // Plays ms milliseconds of the track at once on the silent clock, as its
+    // ticks do over time (the end-of-track report, if reached, is raised
+    // before returning). Nothing with a sound device, which keeps its own time.
+    void Render(int ms);
 
     // A play command ended because the track reached its end. Runs inside
     // Guarded, from the player's clock.

@@ -146,7 +146,7 @@ unsigned SharedFileBits(unsigned folder_mode) {
     return bits;
 }
 
-void UseKernelConfinementForTests(bool use) {
+void UseKernelConfinement(bool use) {
     g_kernel_confinement.store(use ? -1 : 0);
 }
 

@@ -87,8 +87,9 @@ bool RenameSharedFile(std::string_view from, std::string_view to, std::string_vi
 // group-writable, for others when it is writable by all.
 unsigned SharedFileBits(unsigned folder_mode);
 
-// The kernel's confined look-up is used where the kernel has it; tests turn
-// it off to run the walk that stands in for it elsewhere.
-void UseKernelConfinementForTests(bool use);
+// Whether the kernel's confined look-up is used where the kernel has it (on,
+// as the platform's reset leaves it); off, the walk that stands in for it on
+// other kernels is used everywhere.
+void UseKernelConfinement(bool use);
 
 }  // namespace platform

@@ -2,10 +2,13 @@
 #include <QApplication>
 
 #include "platform/application.h"
+#include "quelbeast/editorstate.h"
 #include "quelbeast/monsterwindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::ResetPlatformState();
+    quelbeast::ResetEditorState();
     platform::SetTitle("Quelmarch Monster Editor");
     quelbeast::CreateMonsterWindow();
     return platform::Run();

@@ -4,10 +4,13 @@
 #include <QApplication>
 
 #include "platform/application.h"
+#include "quelcarto/editorstate.h"
 #include "quelcarto/mapwindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::ResetPlatformState();
+    quelcarto::ResetEditorState();
     platform::SetTitle("Quelmarch map editor");
     quelcarto::CreateEditorWindows();
     return platform::Run();

@@ -45,6 +45,15 @@ void NoteBadPicture(const std::string& path, const std::string& why) {
     }
 }
 
+}  // namespace
+
+void ForgetBadPictures() {
+    badpictures.clear();
+    unreported.clear();
+}
+
+namespace {
+
 std::string_view PictureName(int32_t number) {
     if (number < 1 || number > formats::kWorldObjects) return {};
     return worldobjects[number].picturefile.View();

@@ -30,5 +30,7 @@ std::string PictureFile(int32_t number);
 
 // Picture files that exist but could not be loaded, each reported once a run.
 extern std::set<std::string> badpictures;
+// No picture reported yet and none waiting to be told, as the program starts.
+void ForgetBadPictures();
 
 }  // namespace quelcarto

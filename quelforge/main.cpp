@@ -2,10 +2,13 @@
 #include <QApplication>
 
 #include "platform/application.h"
+#include "quelforge/editorstate.h"
 #include "quelforge/objectwindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::ResetPlatformState();
+    quelforge::ResetEditorState();
     platform::SetTitle("Quelmarch Object Editor");
     quelforge::CreateObjectWindow();
     return platform::Run();

@@ -1,20 +1,21 @@
-// The game's entry: the windows, the random generator, the day change, then
-// the message loop with the title window.
+// The game's entry: its state as at start, the windows, the random generator,
+// the day change, then the message loop with the title window.
 #include <QApplication>
 
 #include "platform/application.h"
 #include "platform/random.h"
 #include "quelplay/game/daychange.h"
 #include "quelplay/game/gamewindow.h"
+#include "quelplay/gamestate.h"
 #include "quelplay/mailfile.h"
-#include "quelplay/script/interpreter.h"
 #include "quelplay/title.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::ResetPlatformState();
+    ResetGameState();
     platform::SetTitle("Quelmarch");
     CreateGameWindows();
-    InstallCommandRoutines();
     gamefrm->SetDoubleBuffered(true);
     platform::Randomize();
     // A letter whose sending was cut short is finished before anyone plays.

@@ -234,6 +234,23 @@ void InstallCommandRoutines() {
     commandroutines = OwnRoutines();
 }
 
+void ResetScriptState() {
+    successfulprompt = false;
+    skipping = false;
+    seekinglabel = false;
+    gotolabel.clear();
+    waitingforkey = false;
+    choiceopen = false;
+    ifdepth = 0;
+    scriptfiledepth = 0;
+    commanddepth = 0;
+    actionlines = 0;
+    actiondepth = 0;
+    actionlinelimit = kDefaultScriptLineLimit;
+    startscriptdepth = 0;
+    InstallCommandRoutines();
+}
+
 std::vector<std::string> CommandKeywords() {
     std::vector<std::string> keywords;
     for (const CommandRow& row : kCommandTable) keywords.emplace_back(row.keyword);

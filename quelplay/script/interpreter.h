@@ -10,8 +10,9 @@
 #include "quelplay/game/mapentry.h"
 #include "quelplay/script/tokenizer.h"
 
-// Script state. Belongs to the running program: nothing resets it, so a
-// pending IF, GOTO or CHOICE carries over into later lines of any source.
+// Script state. Belongs to the running program: only its reset at start
+// (ResetScriptState) clears it, so a pending IF, GOTO or CHOICE carries over
+// into later lines of any source.
 extern bool successfulprompt;  // the last PROMPT was answered with OK
 extern bool skipping;          // lines are passed over up to the next ENDIF
 extern bool seekinglabel;      // lines are passed over up to LABEL gotolabel
@@ -61,6 +62,9 @@ CommandRoutine GetCommandRoutine(std::string_view keyword);
 // Puts every row's own routine back. Run once at start by the game, and by
 // whatever else runs scripts (fuzzers, benchmarks, tests).
 void InstallCommandRoutines();
+// The script state as the program starts: no pending IF, GOTO or CHOICE, no
+// script file or action running, every row's own routine in the table.
+void ResetScriptState();
 // Every keyword of the table, in its order ("WARP" not listed apart).
 std::vector<std::string> CommandKeywords();
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/application.h"
 #include "platform/files.h"
 
 namespace quel::test {
@@ -40,11 +41,11 @@ GameFolder::GameFolder() {
     MakeDir("DATA");
     MakeDir("SCRIPTS");
     MakeDir("MUSIC");
-    platform::SetProgramFileForTests(Sub("quelplay"));
+    platform::SetProgramFile(Sub("quelplay"));
 }
 
 GameFolder::~GameFolder() {
-    platform::SetProgramFileForTests("");
+    platform::SetProgramFile("");
 }
 
 void CopyBuiltGame(const GameFolder& game) {
@@ -79,6 +80,23 @@ long FileSize(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return -1;
     return static_cast<long>(st.st_size);
+}
+
+namespace {
+std::vector<std::function<void()>>& Resets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+}  // namespace
+
+ProgramReset::ProgramReset(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
+}
+
+void ResetPrograms() {
+    // The programs first: their windows go before the platform forgets them.
+    for (const auto& reset : Resets()) reset();
+    platform::ResetPlatformState();
 }
 
 namespace {

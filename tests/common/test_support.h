@@ -42,6 +42,16 @@ void WriteBytes(const std::string& path, const std::vector<char>& bytes);
 void WriteText(const std::string& path, const std::string& text);
 long FileSize(const std::string& path);  // -1 when missing
 
+// Every case of a test program starts from the programs' state at start, also
+// when the program runs them all in one process: before each case the
+// platform layer's reset runs, after the resets of the programs the test
+// program drives, which each registers at static-initialisation time.
+struct ProgramReset {
+    explicit ProgramReset(std::function<void()> reset);
+};
+// Used by the shared main before every case.
+void ResetPrograms();
+
 // Child processes: a test registers a role by name (at static-initialisation
 // time, through ChildRole), then starts this same test program in that role.
 // The child runs the role's function with the given arguments and exits with

@@ -55,7 +55,7 @@ TEST(WaitUntil, EndsWithProgramClosingWhenTheProgramIsAskedToEnd) {
 TEST(WaitUntil, ThrowsAtOnceOnceClosingEvenWhenTheConditionHolds) {
     platform::Terminate();
     EXPECT_THROW(platform::WaitUntil([] { return true; }), platform::ProgramClosingException);
-    platform::ResetClosingForTests();
+    platform::ResetPlatformState();
     EXPECT_NO_THROW(platform::WaitUntil([] { return true; }));
 }
 
@@ -64,9 +64,9 @@ TEST(WaitUntil, NestedWaitsAllEndWhenTheMainWindowCloses) {
     platform::SetMainWindow(&main);
     main.show();
     bool inner_ended_by_closing = false;
-    QTimer::singleShot(10, [&] {
+    QTimer::singleShot(10, &main, [&] {
         platform::Guarded([&] {
-            QTimer::singleShot(10, [&] { main.close(); });
+            QTimer::singleShot(10, &main, [&] { main.close(); });
             try {
                 platform::WaitUntil([] { return false; });
             } catch (const platform::ProgramClosingException&) {
@@ -103,7 +103,7 @@ TEST(Run, ShowsTheMainWindowAndReturnsWhenItCloses) {
     QWidget main;
     platform::SetMainWindow(&main);
     bool was_visible = false;
-    QTimer::singleShot(10, [&] {
+    QTimer::singleShot(10, &main, [&] {
         was_visible = main.isVisible();
         main.close();
     });

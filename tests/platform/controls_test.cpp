@@ -151,7 +151,7 @@ TEST(Form, ClosingAHiddenMainWindowEndsTheProgramToo) {
 TEST(Form, ClosingTheMainWindowEndsTheRunLoop) {
     TestForm main;
     platform::SetMainWindow(&main);
-    QTimer::singleShot(10, [&] { main.Close(); });
+    QTimer::singleShot(10, &main, [&] { main.Close(); });
     EXPECT_EQ(platform::Run(), 0);
     EXPECT_EQ(main.shows, 1);
     EXPECT_EQ(main.closes, 1);
@@ -163,7 +163,7 @@ TEST(Form, ClosingTheMainWindowRunsNoOtherWindowsClose) {
     TestForm main, tool;
     platform::SetMainWindow(&main);
     tool.Show();
-    QTimer::singleShot(10, [&] { main.Close(); });
+    QTimer::singleShot(10, &main, [&] { main.Close(); });
     EXPECT_EQ(platform::Run(), 0);
     EXPECT_EQ(main.closes, 1);
     EXPECT_EQ(tool.closes, 0);

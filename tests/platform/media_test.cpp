@@ -171,10 +171,7 @@ const LengthCase kLengthCases[] = {
 
 class MediaTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("QUEL_AUDIO_DRIVER", "none", 1);
-        MediaPlayer::SetClockSpeedForTests(1.0);
-    }
+    void SetUp() override { setenv("QUEL_AUDIO_DRIVER", "none", 1); }
     std::string Write(const std::string& name, const Bytes& bytes) {
         const std::string path = dir_.Sub(name);
         quel::test::WriteBytes(path, bytes);
@@ -218,16 +215,16 @@ TEST_F(MediaTest, PositionAdvancesOnlyWhilePlaying) {
     MediaPlayer player;
     player.SetFileName(Write("song.mid", OneSecondSong()));
     player.Open();
-    player.RenderForTests(300);
+    player.Render(300);
     EXPECT_EQ(player.Position(), 0);
     player.Play();
-    player.RenderForTests(250);
+    player.Render(250);
     EXPECT_NEAR(player.Position(), 250, 2);
     player.Stop();
-    player.RenderForTests(300);
+    player.Render(300);
     EXPECT_NEAR(player.Position(), 250, 2);
     player.Play();
-    player.RenderForTests(100);
+    player.Render(100);
     EXPECT_NEAR(player.Position(), 350, 2);
     player.Rewind();
     EXPECT_EQ(player.Position(), 0);
@@ -241,14 +238,14 @@ TEST_F(MediaTest, EndIsReportedOnceWithPositionAtLength) {
     std::vector<std::pair<int, int>> reports;
     player.OnNotify = [&] { reports.emplace_back(player.Position(), player.Length()); };
     player.Play();
-    player.RenderForTests(999);
+    player.Render(999);
     EXPECT_TRUE(reports.empty());
-    player.RenderForTests(50);
+    player.Render(50);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].first, reports[0].second);
     EXPECT_EQ(player.Position(), player.Length());
     EXPECT_FALSE(player.IsPlaying());
-    player.RenderForTests(500);
+    player.Render(500);
     EXPECT_EQ(reports.size(), 1u);
 }
 
@@ -261,13 +258,13 @@ TEST_F(MediaTest, AFailingEndHandlerStopsAtItsGuard) {
     player.Open();
     player.OnNotify = [] { throw platform::DeviceError("The music file is gone"); };
     player.Play();
-    EXPECT_NO_THROW(player.RenderForTests(1100));
+    EXPECT_NO_THROW(player.Render(1100));
     EXPECT_EQ(script.Errors(), std::vector<std::string>{"The music file is gone."});
     EXPECT_EQ(player.Position(), player.Length());
 }
 
 TEST_F(MediaTest, EndReachedOnTheClock) {
-    MediaPlayer::SetClockSpeedForTests(20);
+    MediaPlayer::SetClockSpeed(20);
     MediaPlayer player;
     player.SetFileName(Write("song.mid", OneSecondSong()));
     player.Open();
@@ -285,7 +282,7 @@ TEST_F(MediaTest, EndReachedOnTheClock) {
 // The title window's handler: when the position equals the length, rewind
 // and play again, so every track loops.
 TEST_F(MediaTest, RewindAndPlayOnNotifyLoops) {
-    MediaPlayer::SetClockSpeedForTests(20);
+    MediaPlayer::SetClockSpeed(20);
     MediaPlayer player;
     player.SetFileName(Write("song.mid", OneSecondSong()));
     player.Open();
@@ -312,7 +309,7 @@ TEST_F(MediaTest, OpeningAnotherTrackReplacesTheOldOne) {
     int reports = 0;
     player.OnNotify = [&] { ++reports; };
     player.Play();
-    player.RenderForTests(600);
+    player.Render(600);
     player.SetFileName(second);
     EXPECT_EQ(player.Length(), 1000);  // setting the name alone changes nothing
     player.Open();
@@ -321,7 +318,7 @@ TEST_F(MediaTest, OpeningAnotherTrackReplacesTheOldOne) {
     EXPECT_EQ(player.Position(), 0);
     EXPECT_FALSE(player.IsPlaying());
     player.Play();
-    player.RenderForTests(1500);
+    player.Render(1500);
     EXPECT_NEAR(player.Position(), 1500, 2);
     EXPECT_EQ(reports, 0);
 }
@@ -410,7 +407,7 @@ TEST_F(MediaTest, DamagedTrackKeepsWhatCameBeforeTheDamage) {
     player.Open();
     EXPECT_EQ(player.Length(), 500);
     player.Play();
-    player.RenderForTests(600);
+    player.Render(600);
     EXPECT_EQ(player.Position(), player.Length());
 }
 

@@ -245,9 +245,8 @@ void PrintTo(Lookup lookup, std::ostream* os) {
 class Confined : public ::testing::TestWithParam<std::tuple<Lookup, Access>> {
 protected:
     void SetUp() override {
-        platform::UseKernelConfinementForTests(std::get<0>(GetParam()) == Lookup::Kernel);
+        platform::UseKernelConfinement(std::get<0>(GetParam()) == Lookup::Kernel);
     }
-    void TearDown() override { platform::UseKernelConfinementForTests(true); }
 };
 
 // A shared folder that is itself a link, to a folder outside or to another

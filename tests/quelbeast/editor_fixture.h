@@ -31,20 +31,6 @@ public:
     platform::DialogScript boxes;
     quelbeast::Tmonedfrm* w = nullptr;
 
-    // Direct runs of the test program run every case in one process: each
-    // starts from the editor's zero state all the same.
-    EditorTest() {
-        std::memset(static_cast<void*>(quelbeast::monsterdb.Data()), 0,
-                    quelbeast::monsterdb.Bytes());
-        quelbeast::monsterfileunread = false;
-        quelbeast::monsterfilerefused = false;
-    }
-    ~EditorTest() override {
-        delete quelbeast::monedfrm;
-        quelbeast::monedfrm = nullptr;
-        platform::ResetClosingForTests();
-    }
-
     std::string DatabasePath() const { return game.Sub("mondb.dat"); }
 
     // A 30 x 30 bitmap of one colour.

@@ -18,16 +18,7 @@ using quel::test::WriteBytes;
 
 namespace {
 
-// Each case starts from the editor's zero state, also when the test program
-// runs them all in one process.
-class Database : public testing::Test {
-protected:
-    Database() {
-        std::memset(static_cast<void*>(monsterdb.Data()), 0, monsterdb.Bytes());
-        monsterfileunread = false;
-        monsterfilerefused = false;
-    }
-};
+class Database : public testing::Test {};
 
 TEST_F(Database, ResetEverySlotTakesTheDefaults) {
     monsterdb[7].monstername.Set("Orc");

@@ -49,37 +49,8 @@ inline formats::TWorldObjectTable& FixtureObjects() {
     return objects;
 }
 
-// The editor's globals as the program starts: every case begins there, also
-// when the test program runs them all in one process.
-inline void ResetEditorGlobals() {
-    std::memset(static_cast<void*>(&quelcarto::mapdata), 0, sizeof quelcarto::mapdata);
-    std::memset(static_cast<void*>(quelcarto::worldobjects.Data()), 0,
-                quelcarto::worldobjects.Bytes());
-    quelcarto::programfolder.clear();
-    quelcarto::objectfilename.clear();
-    quelcarto::cursorx = quelcarto::cursory = 0;
-    quelcarto::lastcursorx = quelcarto::lastcursory = 0;
-    quelcarto::scatterrandom = platform::RandomGenerator();
-    quelcarto::badpictures.clear();
-}
-
-// The editor's four windows, gone with the case that made them.
-inline void DeleteEditorWindows() {
-    delete quelcarto::joinmap;
-    quelcarto::joinmap = nullptr;
-    delete quelcarto::copydata;
-    quelcarto::copydata = nullptr;
-    delete quelcarto::editor2frm;
-    quelcarto::editor2frm = nullptr;
-    delete quelcarto::Form1;
-    quelcarto::Form1 = nullptr;
-    platform::ResetClosingForTests();
-}
-
 class EditorTest : public ::testing::Test {
 protected:
-    EditorTest() { ResetEditorGlobals(); }
-    ~EditorTest() override { DeleteEditorWindows(); }
     void SetUp() override {
         folder.MakeDir("tiles");
         WritePicture(folder.Sub("grass.bmp"), 30, 30, kGrass);
@@ -87,9 +58,6 @@ protected:
         WritePicture(folder.Sub("house.bmp"), 120, 120, kHouse);
         platform::WriteBlock(folder.Sub("test.wof"), &FixtureObjects(),
                              sizeof(formats::TWorldObjectTable));
-        // A case before this one may have left the game's windows, whose
-        // title window would stay the program's main window.
-        platform::ForgetMainWindowForTests();
         quelcarto::CreateEditorWindows();
     }
 

@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "quelcarto/editorstate.h"
 #include "tests/quelcarto/editor_fixture.h"
 
 namespace {
@@ -330,6 +331,22 @@ TEST_F(EditorTest, BadPictureIsToldOnceAndStopsNoOtherSquare) {
     ASSERT_EQ(boxes.Errors().size(), 1u);
     EXPECT_NE(boxes.Errors()[0].find(folder.Sub("grass.bmp")), std::string::npos);
     EXPECT_TRUE(boxes.Messages().empty());
+}
+
+// A bad picture noted as the editor goes, before it was told, is not left
+// waiting: the editor started again tells its own bad picture.
+TEST_F(EditorTest, ABadPictureUntoldWhenTheEditorWentLeavesNothingWaiting) {
+    StartMap();
+    quel::test::WriteText(folder.Sub("grass.bmp"), "not a picture");
+    platform::DialogScript boxes;
+    Form1->FormPaint();
+    quelcarto::ResetEditorState();
+    quelcarto::CreateEditorWindows();
+    StartMap();
+    Form1->FormPaint();
+    platform::ProcessMessages();
+    ASSERT_EQ(boxes.Errors().size(), 1u);
+    EXPECT_NE(boxes.Errors()[0].find(folder.Sub("grass.bmp")), std::string::npos);
 }
 
 TEST_F(EditorTest, CursorIsPaintedTransparentlyAndLeavesItsSquare) {

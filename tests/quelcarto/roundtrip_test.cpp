@@ -116,7 +116,7 @@ TEST_F(RoundTrip, MapSavedInAFolderWithALongPathIsEnteredByTheGame) {
     quel::test::WritePicture(deep + "/house.bmp", 120, 120, quel::test::kHouse);
     platform::WriteBlock(deep + "/Quelplay.wof", &quel::test::FixtureObjects(),
                          sizeof(formats::TWorldObjectTable));
-    platform::SetProgramFileForTests(deep + "/quelplay");
+    platform::SetProgramFile(deep + "/quelplay");
     Form1->FormCreate();
     ASSERT_EQ(quelcarto::programfolder, deep);
 

@@ -41,25 +41,11 @@ inline std::unique_ptr<formats::TWorldObjectTable> ReadTable(const std::string& 
 
 class EditorTest : public ::testing::Test {
 protected:
-    // Direct runs of the test program run every case in one process: each
-    // starts from the editor's zero state all the same.
-    EditorTest() {
-        std::memset(static_cast<void*>(quelforge::worldobjects.Data()), 0,
-                    quelforge::worldobjects.Bytes());
-        quelforge::curobject = 0;
-        quelforge::boxesarmed = false;
-        quelforge::programpath.clear();
-    }
     void SetUp() override {
         WriteBitmap(folder.Sub("default.bmp"), 20, 10, QColor(128, 128, 128),
                     QColor(128, 128, 128));
         quelforge::Form1 = new quelforge::TForm1();
         platform::Guarded([] { quelforge::Form1->FormActivate(); });
-    }
-    void TearDown() override {
-        delete quelforge::Form1;
-        quelforge::Form1 = nullptr;
-        platform::ResetClosingForTests();
     }
     static quelforge::TForm1& F() { return *quelforge::Form1; }
     static formats::TWorldObject& Current() {

@@ -33,7 +33,7 @@ class MailCopy {
 
 public:
     MailCopy(const std::string& folder, int32_t slot) {
-        platform::SetProgramFileForTests(folder + "/quelplay");
+        platform::SetProgramFile(folder + "/quelplay");
         CreateGameWindows();
         loaded = RefreshPlayerStore();
         currentplayer = slot;

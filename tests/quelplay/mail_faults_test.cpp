@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWriteStep, FailingDisk,
 // is killed just before the args[1]-th step of the sending. Exits 0 when the
 // sending ended before that step.
 int StoppedSender(const std::vector<std::string>& args) {
-    platform::SetProgramFileForTests(args[0] + "/quelplay");
+    platform::SetProgramFile(args[0] + "/quelplay");
     static int argc = 1;
     static char name[] = "stopped-sender";
     static char* argv[] = {name, nullptr};
@@ -267,7 +267,7 @@ int SmallDiskSender(const std::vector<std::string>& args) {
     if (::unshare(CLONE_NEWNS) != 0) return kCannotMount;
     if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kCannotMount;
     if (::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=1m") != 0) return kCannotMount;
-    platform::SetProgramFileForTests(args[0] + "/quelplay");
+    platform::SetProgramFile(args[0] + "/quelplay");
     static int argc = 1;
     static char name[] = "small-disk";
     static char* argv[] = {name, nullptr};

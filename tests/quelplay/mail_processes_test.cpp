@@ -23,7 +23,7 @@ using quel::test::StartChild;
 // A copy of the game where slot args[1] plays and sends args[2] letters to
 // Player2 through the message writer, one gold piece in each.
 int Sender(const std::vector<std::string>& args) {
-    platform::SetProgramFileForTests(args[0] + "/quelplay");
+    platform::SetProgramFile(args[0] + "/quelplay");
     static int argc = 1;
     static char name[] = "sender";
     static char* argv[] = {name, nullptr};

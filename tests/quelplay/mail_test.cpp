@@ -350,7 +350,6 @@ TEST_F(Mail, ClosingTheReaderOrTheProgramEndsTheWait) {
         }
     });
     platform::Guarded([] { READMSG("", "", "", ""); });
-    platform::ResetClosingForTests();
     EXPECT_EQ(closes, 2);
     EXPECT_FALSE(readmailfrm->Visible());
     EXPECT_TRUE(GameWindow()->Enabled());

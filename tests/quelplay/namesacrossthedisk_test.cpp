@@ -102,7 +102,7 @@ TEST_P(MissingNames, AreReportedWithTheFolderShownRight) {
     const std::string folder = game.MakeDir("bad dir \xC3\xA9");
     // The screen the game stays on is drawn again from there.
     std::filesystem::copy_file(game.Sub("player.bmp"), folder + "/player.bmp");
-    platform::SetProgramFileForTests(folder + "/quelplay");
+    platform::SetProgramFile(folder + "/quelplay");
     RunScriptLine(GetParam().line);
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     const std::string shown = dialogs.Messages()[0];

@@ -39,7 +39,7 @@ struct Place {
     std::string game;
     Place() : game(top.MakeDir("a/b")) {
         for (const char* sub : {"DATA", "SCRIPTS", "MUSIC"}) top.MakeDir(std::string("a/b/") + sub);
-        platform::SetProgramFileForTests(Game("quelplay"));
+        platform::SetProgramFile(Game("quelplay"));
         formats::TMapRecord map{};
         map.mapname = "OUTSIDE";
         map.objectfile = "cw.wof";

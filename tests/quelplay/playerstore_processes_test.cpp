@@ -36,7 +36,7 @@ formats::TPlayerRecord SlotOf(const std::vector<char>& image, int slot) {
 // until killed). Each save writes the count into two fields far apart, so a
 // torn slot shows.
 int Saver(const std::vector<std::string>& args) {
-    platform::SetProgramFileForTests(args[0] + "/quelplay");
+    platform::SetProgramFile(args[0] + "/quelplay");
     platform::DialogScript boxes;  // no box may wait for a person here
     const int slot = std::stoi(args[1]);
     const int count = std::stoi(args[2]);

@@ -27,7 +27,7 @@ std::vector<std::string> Letter(const std::string& from, int slot) {
 // Another account's game (nobody): a new player is made and writes to slot 2.
 int OtherAccountPlays(const std::vector<std::string>& args) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 10;
-    platform::SetProgramFileForTests(args.at(0) + "/quelplay");
+    platform::SetProgramFile(args.at(0) + "/quelplay");
     static int argc = 1;
     static char name[] = "other-account";
     static char* argv[] = {name, nullptr};

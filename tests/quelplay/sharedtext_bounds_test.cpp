@@ -6,13 +6,12 @@
 // memory nor time grows with the file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -106,10 +105,20 @@ struct BoundCase {
     bool past;  // the bound is passed: the file is named in a message
 };
 
+// The peak memory of this process since its program started, in KB (0 when
+// unknown).
+long OwnPeakKB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
 // A copy of the game on the folder args[0] that reads the file of the kind
 // args[1]: delivers the kept letter, reads Player2's mail pressing "Close",
 // or shows today's news and closes its first page. What it showed goes to
-// args[0]/outcome.txt.
+// args[0]/outcome.txt, its own peak memory to args[0]/peak.txt.
 int BoundedReader(const std::vector<std::string>& args) {
     MailCopy copy(args[0], kReaderSlot);
     if (!copy.loaded) return 2;
@@ -131,6 +140,7 @@ int BoundedReader(const std::vector<std::string>& args) {
     for (const std::string& m : copy.boxes.Messages()) out << "message: " << m << "\n";
     for (const std::string& e : copy.boxes.Errors()) out << "error: " << e << "\n";
     out << "news line: " << copy.first_news_line.size() << "\n";
+    std::ofstream(args[0] + "/peak.txt") << OwnPeakKB() << "\n";
     return 0;
 }
 quel::test::ChildRole bounded_reader("bounded-reader", BoundedReader);
@@ -195,14 +205,19 @@ TEST_P(SharedTextBound, IsReadWithinFixedMemoryAndTimeAndNamedWhenPassed) {
                                                                : c.kind == Kind::Box ? "box"
                                                                                      : "news"});
     int status = 0;
-    struct rusage usage {};
-    ASSERT_EQ(::wait4(pid, &status, 0, &usage), pid);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(WIFEXITED(status)) << "the reader died";
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    std::printf("[ figures  ] %s: peak %ld MB, %.2f s\n", c.name, usage.ru_maxrss / 1024, seconds);
-    EXPECT_LT(usage.ru_maxrss, kPeakLimitKB);
+    // The child's peak as it measured it: the one the system reports when it
+    // ends also holds what this process held when it forked (Linux carries it
+    // over the exec), the whole test program's when it runs every case.
+    long peak_kb = 0;
+    std::ifstream(game.Sub("peak.txt")) >> peak_kb;
+    ASSERT_GT(peak_kb, 0);
+    std::printf("[ figures  ] %s: peak %ld MB, %.2f s\n", c.name, peak_kb / 1024, seconds);
+    EXPECT_LT(peak_kb, kPeakLimitKB);
     EXPECT_LT(seconds, kTimeLimitSeconds);
 
     std::ifstream in(game.Sub("outcome.txt"));

@@ -14,7 +14,15 @@
 
 namespace {
 
-using StartUp = StartedGame;
+// Some cases work in the game folder, as the title track asks: each gives the
+// working folder back, since the folder goes with the case.
+class StartUp : public StartedGame {
+protected:
+    void TearDown() override { std::filesystem::current_path(working_); }
+
+private:
+    const std::filesystem::path working_ = std::filesystem::current_path();
+};
 
 void TypeSignIn(const std::string& name, const std::string& password) {
     signin->login->SetText(name);
@@ -53,7 +61,7 @@ TEST_F(StartUp, WithoutTheTitleTrackTheErrorIsShownAndTheStoreWaits) {
 TEST_F(StartUp, TheTitleTrackLoops) {
     TitleTrackInWorkingFolder(folder);
     Form1->Show();
-    Form1->music->RenderForTests(Form1->music->Length());
+    Form1->music->Render(Form1->music->Length());
     EXPECT_TRUE(Form1->music->IsPlaying());
     EXPECT_LT(Form1->music->Position(), Form1->music->Length());
 }

@@ -182,7 +182,7 @@ TEST_F(DayChangeTest, WriteNewsThatFailsIsToldAndReturns) {
 // A game copy starting on the folder args[0]: it runs the day change and exits
 // with 1 when it announced a new day, 0 when it found nothing to do.
 int StartingCopy(const std::vector<std::string>& args) {
-    platform::SetProgramFileForTests(args[0] + "/quelplay");
+    platform::SetProgramFile(args[0] + "/quelplay");
     platform::DialogScript boxes;  // no box may wait for a person here
     DayChange();
     const std::vector<std::string> shown = boxes.Messages();

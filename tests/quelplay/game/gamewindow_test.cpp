@@ -183,7 +183,6 @@ TEST(GameWindow, CloseClosesTheMainWindow) {
     platform::SetMainWindow(Form1);
     GameWindow()->Close();
     EXPECT_TRUE(platform::ProgramClosing());
-    platform::ResetClosingForTests();
 }
 
 }  // namespace

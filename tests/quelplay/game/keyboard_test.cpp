@@ -31,9 +31,7 @@ protected:
         auto map = NewMap("Main");
         map->tiles[5][3].tileobject = kRock;
         EnterMain(*map);
-        platform::ResetClosingForTests();
     }
-    void TearDown() override { platform::ResetClosingForTests(); }
     platform::ChangeStamp StoreStamp() const {
         return platform::FileChangeStamp(folder.Sub("DATA/crunch.dat"));
     }

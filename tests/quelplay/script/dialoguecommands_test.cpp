@@ -86,7 +86,6 @@ TEST_F(Dialogue, WaitsEndWhenTheProgramCloses) {
     EXPECT_FALSE(GameWindow()->talklabel->isVisibleTo(GameWindow()));
     EXPECT_THROW(RunScriptLine("PAUSE"), platform::ProgramClosingException);
     EXPECT_FALSE(waitingforkey);
-    platform::ResetClosingForTests();
 }
 
 // --- Prompt and the message log -----------------------------------------------------

@@ -34,6 +34,7 @@ void ConvertGold(const std::string& n, const std::string&, const std::string&, c
 class InterpreterTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ran.clear();
         currentplayer = 1;
         players[1].name = "Aldo";
         players[1].gender = "M";
