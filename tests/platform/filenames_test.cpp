@@ -54,10 +54,10 @@ TEST(Names, PartsOfAPath) {
 }
 
 TEST(Names, ProgramFolderIsTheFolderOfTheProgramFile) {
-    platform::SetProgramFileForTests("/somewhere/game/quelplay");
+    platform::SetProgramFile("/somewhere/game/quelplay");
     EXPECT_EQ(platform::ProgramFile(), "/somewhere/game/quelplay");
     EXPECT_EQ(platform::ProgramFolder(), "/somewhere/game");
-    platform::SetProgramFileForTests("");
+    platform::SetProgramFile("");
     EXPECT_EQ(platform::ProgramFile(), fs::read_symlink("/proc/self/exe").string());
     EXPECT_EQ(platform::ProgramFolder(), fs::read_symlink("/proc/self/exe").parent_path().string());
 }
