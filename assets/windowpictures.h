@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 namespace assets {
 

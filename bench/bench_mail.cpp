@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/mailfile.h"
 #include "quelplay/mailreader.h"
 #include "quelplay/playerstore.h"

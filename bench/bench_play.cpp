@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "formats/worldfiles.h"
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
-#include "platform/media.h"
-#include "platform/picture.h"
+#include "platform/files/files.h"
+#include "platform/pictures/picture.h"
+#include "platform/sound/media.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/game/world.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "quelcarto/mapdrawing.h"
 #include "quelcarto/mapfiles.h"
 #include "quelcarto/mapwindow.h"

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "formats/defaults.h"
-#include "platform/files.h"
-#include "platform/picture.h"
+#include "platform/files/files.h"
+#include "platform/pictures/picture.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/game/world.h"

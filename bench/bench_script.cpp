@@ -9,8 +9,8 @@
 #include <string>
 
 #include "formats/records.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/files/files.h"
 #include "quelplay/playerstore.h"
 #include "quelplay/script/interpreter.h"
 #include "quelplay/script/variables.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "formats/worldfiles.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "quelplay/game/world.h"
 #include "quelplay/playerstore.h"
 

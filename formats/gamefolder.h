@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/filefinding.h"
+#include "platform/files/filefinding.h"
 
 namespace formats {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/files/files.h"
 
 namespace formats {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "formats/tables.h"
-#include "platform/filetimes.h"
+#include "platform/files/filetimes.h"
 
 namespace formats {
 

@@ -13,9 +13,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/mailreader.h"
 #include "quelplay/playerstore.h"

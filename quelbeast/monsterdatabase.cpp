@@ -3,10 +3,10 @@
 #include "formats/defaults.h"
 #include "formats/gamefolder.h"
 #include "formats/worldfiles.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/files/files.h"
+#include "platform/windows/dialogs.h"
 
 namespace quelbeast {
 

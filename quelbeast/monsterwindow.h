@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "formats/tables.h"
-#include "platform/controls.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
+#include "platform/windows/controls.h"
 #include "quelbeast/monsterdatabase.h"
 
 namespace quelbeast {

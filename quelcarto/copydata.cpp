@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "formats/defaults.h"
-#include "platform/fonts.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/windows/fonts.h"
 #include "quelcarto/mapwindow.h"
 
 namespace quelcarto {

@@ -2,7 +2,7 @@
 // square over a block of squares.
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/windows/controls.h"
 
 namespace quelcarto {
 

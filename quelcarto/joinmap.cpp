@@ -1,6 +1,6 @@
 #include "quelcarto/joinmap.h"
 
-#include "platform/fonts.h"
+#include "platform/windows/fonts.h"
 #include "quelcarto/mapwindow.h"
 
 namespace quelcarto {

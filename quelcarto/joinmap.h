@@ -2,7 +2,7 @@
 // neighbouring maps.
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/windows/controls.h"
 
 namespace quelcarto {
 

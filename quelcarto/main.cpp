@@ -3,7 +3,7 @@
 // seeded.
 #include <QApplication>
 
-#include "platform/application.h"
+#include "platform/windows/application.h"
 #include "quelcarto/editorstate.h"
 #include "quelcarto/mapwindow.h"
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "formats/gamefolder.h"
-#include "platform/application.h"
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/text.h"
-#include "platform/unshownpicture.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/files/files.h"
+#include "platform/pictures/unshownpicture.h"
+#include "platform/windows/application.h"
 #include "quelcarto/mapwindow.h"
 
 namespace quelcarto {

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "formats/defaults.h"
-#include "platform/dialogs.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/windows/dialogs.h"
 #include "quelcarto/copydata.h"
 #include "quelcarto/joinmap.h"
 #include "quelcarto/mapdrawing.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "formats/tables.h"
-#include "platform/controls.h"
-#include "platform/picture.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
+#include "platform/pictures/picture.h"
+#include "platform/windows/controls.h"
 
 namespace quelcarto {
 

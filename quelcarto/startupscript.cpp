@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs.h"
-#include "platform/fonts.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/windows/dialogs.h"
+#include "platform/windows/fonts.h"
 #include "quelcarto/mapwindow.h"
 
 namespace quelcarto {

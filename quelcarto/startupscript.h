@@ -2,7 +2,7 @@
 // enters the map.
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/windows/controls.h"
 
 namespace quelcarto {
 

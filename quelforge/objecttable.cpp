@@ -3,7 +3,7 @@
 #include "formats/defaults.h"
 #include "formats/gamefolder.h"
 #include "formats/worldfiles.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace quelforge {
 

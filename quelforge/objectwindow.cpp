@@ -8,12 +8,12 @@
 
 #include "assets/windowpictures.h"
 #include "formats/gamefolder.h"
-#include "platform/application.h"
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/fonts.h"
-#include "platform/text.h"
-#include "platform/unshownpicture.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/files/files.h"
+#include "platform/pictures/unshownpicture.h"
+#include "platform/windows/application.h"
+#include "platform/windows/fonts.h"
 
 namespace quelforge {
 

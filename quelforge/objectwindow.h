@@ -9,9 +9,9 @@
 #include <string>
 
 #include "formats/tables.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
+#include "platform/windows/controls.h"
+#include "platform/windows/dialogs.h"
 #include "quelforge/objecttable.h"
 
 namespace quelforge {

@@ -1,6 +1,6 @@
 #include "quelplay/choicelist.h"
 
-#include "platform/fonts.h"
+#include "platform/windows/fonts.h"
 #include "quelplay/game/gamewindow.h"
 
 Tchoicefrm* choicefrm = nullptr;

@@ -1,7 +1,7 @@
 // The choice window: a titled list that a script fills and waits on.
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/windows/controls.h"
 
 class Tchoicefrm : public platform::Form {
 public:

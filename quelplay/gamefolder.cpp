@@ -1,9 +1,9 @@
 #include "quelplay/gamefolder.h"
 
 #include "formats/gamefolder.h"
-#include "platform/errors.h"
-#include "platform/filefinding.h"
-#include "platform/filenames.h"
+#include "platform/core/errors.h"
+#include "platform/files/filefinding.h"
+#include "platform/files/filenames.h"
 
 std::string GetProgramFolder() {
     return formats::GetProgramFolder();

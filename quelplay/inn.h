@@ -1,7 +1,7 @@
 // The inn window: one button that leads back to the game.
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/windows/controls.h"
 
 class Tinnfrm : public platform::Form {
 public:

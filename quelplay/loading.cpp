@@ -2,7 +2,7 @@
 
 #include "assets/windowpictures.h"
 #include "formats/records.h"
-#include "platform/fonts.h"
+#include "platform/windows/fonts.h"
 #include "quelplay/game/gamewindow.h"
 
 Tloading* loading = nullptr;

@@ -4,8 +4,8 @@
 
 #include <QElapsedTimer>
 
-#include "platform/controls.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
+#include "platform/windows/controls.h"
 
 class Tloading : public platform::Form {
 public:

@@ -4,9 +4,9 @@
 
 #include "formats/datafolder.h"
 #include "formats/worldfiles.h"
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/files/files.h"
 #include "quelplay/playerstore.h"
 
 // The lines of a message joined as they go into the file, each ended by

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
-#include "platform/fonts.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
+#include "platform/windows/fonts.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/mailfile.h"
 #include "quelplay/playerstore.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/controls.h"
+#include "platform/windows/controls.h"
 
 class Treadmailfrm : public platform::Form {
 public:

@@ -1,8 +1,8 @@
 #include "quelplay/mailwriter.h"
 
-#include "platform/dialogs.h"
-#include "platform/fonts.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/windows/dialogs.h"
+#include "platform/windows/fonts.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/mailfile.h"
 #include "quelplay/playerlist.h"

@@ -2,7 +2,7 @@
 // alliance request and gold.
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/windows/controls.h"
 
 class Tpostmsgfrm : public platform::Form {
 public:

@@ -2,8 +2,8 @@
 // the day change, then the message loop with the title window.
 #include <QApplication>
 
-#include "platform/application.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
+#include "platform/windows/application.h"
 #include "quelplay/game/daychange.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/gamestate.h"

@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "assets/windowpictures.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
-#include "platform/fonts.h"
+#include "platform/files/files.h"
+#include "platform/windows/dialogs.h"
+#include "platform/windows/fonts.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/game/world.h"
 #include "quelplay/playerstore.h"

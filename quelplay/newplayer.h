@@ -1,8 +1,8 @@
 // The new-player window: a name that no player has becomes a new player.
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
+#include "platform/windows/controls.h"
 
 class Tnewplayer : public platform::Form {
 public:

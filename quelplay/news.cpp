@@ -1,12 +1,12 @@
 #include "quelplay/news.h"
 
 #include "assets/windowpictures.h"
-#include "platform/application.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
-#include "platform/fonts.h"
-#include "platform/text.h"
+#include "platform/core/clock.h"
+#include "platform/core/text.h"
+#include "platform/files/files.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
+#include "platform/windows/fonts.h"
 #include "quelplay/game/daychange.h"
 #include "quelplay/gamefolder.h"
 

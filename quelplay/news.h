@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "platform/controls.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
+#include "platform/windows/controls.h"
 
 class Tnewsfrm : public platform::Form {
 public:

@@ -3,10 +3,10 @@
 #include <limits>
 #include <optional>
 
-#include "platform/application.h"
-#include "platform/files.h"
-#include "platform/fonts.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/files/files.h"
+#include "platform/windows/application.h"
+#include "platform/windows/fonts.h"
 #include "quelplay/playerstore.h"
 
 std::array<TCacheSlot, kCacheSlots + 1> cacheslots;

@@ -1,6 +1,6 @@
 #include "quelplay/playerlist.h"
 
-#include "platform/fonts.h"
+#include "platform/windows/fonts.h"
 #include "quelplay/mailwriter.h"
 #include "quelplay/playerstore.h"
 

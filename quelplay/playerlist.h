@@ -1,7 +1,7 @@
 // The list of players, to pick a letter's recipient from.
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/windows/controls.h"
 
 class Tplayersfrm : public platform::Form {
 public:

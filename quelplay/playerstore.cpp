@@ -7,11 +7,11 @@
 #include "formats/datafolder.h"
 #include "formats/defaults.h"
 #include "formats/worldfiles.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/core/clock.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/files/files.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/game/world.h"
 
 formats::TPlayerTable players;

@@ -22,7 +22,7 @@
 
 #include "formats/defaults.h"
 #include "formats/tables.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "quelplay/gamefolder.h"
 
 // players[1..200]: the whole store; an index outside 1..200 throws.

@@ -1,7 +1,7 @@
 #include "quelplay/rankings.h"
 
-#include "platform/fonts.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/windows/fonts.h"
 #include "quelplay/playerstore.h"
 
 TPlayerRankings* PlayerRankings = nullptr;

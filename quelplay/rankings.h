@@ -2,7 +2,7 @@
 // player kills and lays, in slot order.
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/windows/controls.h"
 
 class TPlayerRankings : public platform::Form {
 public:

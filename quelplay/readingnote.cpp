@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "formats/datafolder.h"
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/sharedwrite.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/files/files.h"
+#include "platform/files/sharedwrite.h"
 #include "quelplay/mailfolder.h"
 #include "quelplay/playerstore.h"
 

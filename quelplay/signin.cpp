@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "assets/windowpictures.h"
-#include "platform/application.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
-#include "platform/fonts.h"
+#include "platform/core/clock.h"
+#include "platform/files/files.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
+#include "platform/windows/fonts.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/game/world.h"
 #include "quelplay/newplayer.h"

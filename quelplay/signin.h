@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/controls.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
+#include "platform/windows/controls.h"
 
 class Tsignin : public platform::Form {
 public:

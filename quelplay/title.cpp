@@ -1,9 +1,9 @@
 #include "quelplay/title.h"
 
 #include "assets/windowpictures.h"
-#include "platform/application.h"
-#include "platform/files.h"
-#include "platform/fonts.h"
+#include "platform/files/files.h"
+#include "platform/windows/application.h"
+#include "platform/windows/fonts.h"
 #include "quelplay/choicelist.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/inn.h"

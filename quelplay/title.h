@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/controls.h"
-#include "platform/media.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
+#include "platform/sound/media.h"
+#include "platform/windows/controls.h"
 
 class TForm1 : public platform::Form {
 public:

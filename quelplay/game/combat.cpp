@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/random.h"
-#include "platform/text.h"
+#include "platform/core/random.h"
+#include "platform/core/text.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/game/keyboard.h"

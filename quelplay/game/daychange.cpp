@@ -3,14 +3,14 @@
 #include <QDate>
 
 #include "formats/datafolder.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
-#include "platform/faultinjection.h"
-#include "platform/files.h"
-#include "platform/random.h"
-#include "platform/sharedwrite.h"
-#include "platform/text.h"
+#include "platform/core/clock.h"
+#include "platform/core/errors.h"
+#include "platform/core/random.h"
+#include "platform/core/text.h"
+#include "platform/files/faultinjection.h"
+#include "platform/files/files.h"
+#include "platform/files/sharedwrite.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/playerstore.h"
 
 const char* const kDawnLines[8] = {

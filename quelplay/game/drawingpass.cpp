@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/game/squares.h"
 #include "quelplay/game/world.h"

@@ -12,7 +12,7 @@
 
 #include "formats/gamefolder.h"
 #include "formats/records.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 // Each object's picture name is resolved inside the game folder once and each
 // picture file looked for on disk once, and the answers serve every square

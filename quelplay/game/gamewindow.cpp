@@ -4,8 +4,8 @@
 #include <QTimer>
 
 #include "assets/windowpictures.h"
-#include "platform/application.h"
-#include "platform/fonts.h"
+#include "platform/windows/application.h"
+#include "platform/windows/fonts.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/keyboard.h"
 #include "quelplay/newplayer.h"

@@ -3,8 +3,8 @@
 // program.
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
+#include "platform/windows/controls.h"
 
 class Tgamefrm : public platform::Form {
 public:

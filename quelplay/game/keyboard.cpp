@@ -1,9 +1,9 @@
 #include "quelplay/game/keyboard.h"
 
-#include "platform/application.h"
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/keys.h"
+#include "platform/core/errors.h"
+#include "platform/files/files.h"
+#include "platform/windows/application.h"
+#include "platform/windows/keys.h"
 #include "quelplay/game/combat.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/gamewindow.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/picture.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
+#include "platform/files/files.h"
+#include "platform/pictures/picture.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/game/squares.h"
 #include "quelplay/game/world.h"

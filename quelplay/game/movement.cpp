@@ -4,7 +4,7 @@
 #include <string>
 
 #include "formats/defaults.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/monsters.h"
 #include "quelplay/game/squares.h"

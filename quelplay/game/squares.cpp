@@ -1,7 +1,7 @@
 #include "quelplay/game/squares.h"
 
 #include "formats/defaults.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 #include "quelplay/game/world.h"
 #include "quelplay/playerstore.h"
 

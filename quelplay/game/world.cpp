@@ -1,9 +1,9 @@
 #include "quelplay/game/world.h"
 
 #include "formats/worldfiles.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/core/errors.h"
+#include "platform/files/files.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/gamefolder.h"
 
 formats::TWorldObjectTable worldobjects;

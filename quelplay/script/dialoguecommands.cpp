@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/media.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/files/files.h"
+#include "platform/sound/media.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/choicelist.h"
 #include "quelplay/game/daychange.h"
 #include "quelplay/game/gamewindow.h"

@@ -1,7 +1,7 @@
 #include "quelplay/script/tokenizer.h"
 
-#include "platform/errors.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "quelplay/script/variables.h"
 
 ScriptTokens Tokenize(std::string_view line) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "formats/records.h"
-#include "platform/dialogs.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/game/world.h"
 #include "quelplay/playerstore.h"
 #include "quelplay/script/interpreter.h"

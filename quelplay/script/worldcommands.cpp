@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "platform/files.h"
-#include "platform/random.h"
-#include "platform/text.h"
+#include "platform/core/random.h"
+#include "platform/core/text.h"
+#include "platform/files/files.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/messagelog.h"
 #include "quelplay/game/monsters.h"

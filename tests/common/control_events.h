@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/controls.h"
+#include "platform/windows/application.h"
+#include "platform/windows/controls.h"
 
 namespace quel::test {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 namespace quel::test {
 

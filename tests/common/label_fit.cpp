@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/controls.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
+#include "platform/windows/controls.h"
 
 namespace quel::test {
 

@@ -13,7 +13,7 @@
 #include <QMouseEvent>
 #include <memory>
 
-#include "platform/controls.h"
+#include "platform/windows/controls.h"
 
 namespace quel::test {
 

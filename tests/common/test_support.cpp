@@ -11,8 +11,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/application.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/windows/application.h"
 
 namespace quel::test {
 

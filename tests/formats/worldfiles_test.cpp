@@ -11,7 +11,7 @@
 
 #include "common/test_support.h"
 #include "formats/worldfiles.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 using quel::test::FileSize;
 using quel::test::ReadBytes;

@@ -17,9 +17,9 @@
 #include "common/listbox_person.h"
 #include "common/test_support.h"
 #include "formats/worldfiles.h"
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
 #include "quelbeast/monsterwindow.h"
 #include "tests/common/pictures.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "quelbeast/monsterwindow.h"
 
 using namespace quelbeast;

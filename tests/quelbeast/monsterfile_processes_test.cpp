@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/core/errors.h"
+#include "platform/files/files.h"
 #include "quelbeast/monsterwindow.h"
 
 using quel::test::ChildRole;

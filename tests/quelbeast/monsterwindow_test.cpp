@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "platform/application.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/windows/application.h"
 
 using namespace quelbeast;
 using quel::test::FileSize;

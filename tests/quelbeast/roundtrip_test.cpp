@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editor_fixture.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "quelplay/game/monsters.h"
 #include "quelplay/game/world.h"
 #include "quelplay/playerstore.h"

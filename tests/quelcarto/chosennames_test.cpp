@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/dialogs.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/game/mapentry.h"
 #include "quelplay/game/world.h"
 #include "tests/quelcarto/editor_fixture.h"

@@ -12,8 +12,8 @@
 
 #include "common/test_support.h"
 #include "formats/records.h"
-#include "platform/application.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/windows/application.h"
 #include "quelcarto/copydata.h"
 #include "quelcarto/joinmap.h"
 #include "quelcarto/mapdrawing.h"

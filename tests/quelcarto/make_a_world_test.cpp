@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/windows/dialogs.h"
 #include "quelcarto/mapwindow.h"
 #include "quelcarto/startupscript.h"
 #include "quelplay/game/drawing.h"

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "tests/quelcarto/editor_fixture.h"
 
 namespace {

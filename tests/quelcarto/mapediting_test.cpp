@@ -7,10 +7,10 @@
 #include <QMouseEvent>
 #include <fstream>
 
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
-#include "platform/random.h"
+#include "platform/core/errors.h"
+#include "platform/core/random.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
 #include "tests/quelcarto/editor_fixture.h"
 
 namespace {

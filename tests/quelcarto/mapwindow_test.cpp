@@ -8,9 +8,9 @@
 #include <QScreen>
 
 #include "formats/worldfiles.h"
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
 #include "quelcarto/editorstate.h"
 #include "tests/quelcarto/editor_fixture.h"
 

@@ -5,7 +5,7 @@
 // click or an arrow key chooses the object that is then placed.
 #include "common/listbox_person.h"
 #include "editor_fixture.h"
-#include "platform/dialogs.h"
+#include "platform/windows/dialogs.h"
 
 using namespace quelcarto;
 using quel::test::ClickListRow;

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <cstring>
 
-#include "platform/dialogs.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/game/mapentry.h"

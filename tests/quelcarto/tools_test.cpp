@@ -1,8 +1,8 @@
 // The tool windows: the start-up script, Copy Data and Join Map.
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
-#include "platform/dialogs.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
 #include "tests/quelcarto/editor_fixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "common/test_support.h"
 #include "formats/worldfiles.h"
-#include "platform/application.h"
-#include "platform/dialogs.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
 #include "quelforge/objectwindow.h"
 #include "tests/common/pictures.h"
 

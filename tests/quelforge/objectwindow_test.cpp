@@ -12,8 +12,8 @@
 #include <iterator>
 #include <ostream>
 
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/core/errors.h"
+#include "platform/files/files.h"
 #include "tests/quelforge/editor_fixture.h"
 
 namespace {

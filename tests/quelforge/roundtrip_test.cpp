@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/worldfiles.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "quelforge/objectwindow.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/gamewindow.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/test_support.h"
-#include "platform/dialogs.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/game/keyboard.h"

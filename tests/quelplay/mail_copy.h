@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dialogs.h"
-#include "platform/filenames.h"
+#include "platform/files/filenames.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/mailreader.h"
 #include "quelplay/news.h"
 #include "quelplay/playerstore.h"

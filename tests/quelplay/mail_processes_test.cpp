@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "quelplay/mailreader.h"
 #include "quelplay/mailwriter.h"
 #include "quelplay/script/script_world.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "platform/faultinjection.h"
+#include "platform/files/faultinjection.h"
 #include "quelplay/mailfile.h"
 #include "quelplay/mailreader.h"
 #include "quelplay/script/script_world.h"

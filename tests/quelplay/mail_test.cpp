@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/mailfile.h"
 #include "quelplay/mailreader.h"

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "formats/worldfiles.h"
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/game/monsters.h"

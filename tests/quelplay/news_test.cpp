@@ -3,10 +3,10 @@
 
 #include <QTimer>
 
-#include "platform/application.h"
-#include "platform/clock.h"
-#include "platform/errors.h"
-#include "platform/text.h"
+#include "platform/core/clock.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/windows/application.h"
 #include "quelplay/news.h"
 #include "tests/quelplay/startup_fixture.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/core/clock.h"
+#include "platform/files/files.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/playerstore.h"
 
 using quel::test::ChildRole;

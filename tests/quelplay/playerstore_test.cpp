@@ -10,8 +10,8 @@
 
 #include "common/test_support.h"
 #include "formats/worldfiles.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/playerstore.h"
 
 using quel::test::FileSize;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/test_support.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/choicelist.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/gamewindow.h"

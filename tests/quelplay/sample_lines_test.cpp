@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "platform/dialogs.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/choicelist.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/gamewindow.h"

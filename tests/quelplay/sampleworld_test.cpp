@@ -7,7 +7,7 @@
 #include <string>
 
 #include "formats/worldfiles.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "quelplay/playerstore.h"
 #include "quelplay/script/interpreter.h"
 #include "quelplay/script/tokenizer.h"

@@ -8,7 +8,7 @@
 
 #include "common/test_support.h"
 #include "formats/records.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "quelplay/game/world.h"
 #include "quelplay/playerstore.h"
 #include "tests/common/pictures.h"

@@ -18,9 +18,9 @@
 
 #include "common/test_support.h"
 #include "formats/worldfiles.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/core/errors.h"
+#include "platform/files/files.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/mailfile.h"
 #include "quelplay/playerstore.h"
 

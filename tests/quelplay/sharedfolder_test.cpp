@@ -13,8 +13,8 @@
 #include <map>
 
 #include "formats/worldfiles.h"
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/core/errors.h"
+#include "platform/files/files.h"
 #include "quelplay/game/daychange.h"
 #include "quelplay/mailfile.h"
 #include "quelplay/mailreader.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "quelplay/mailfile.h"
 #include "quelplay/mailreader.h"
 #include "quelplay/mailwriter.h"

@@ -10,8 +10,8 @@
 
 #include "common/test_support.h"
 #include "formats/worldfiles.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/playerstore.h"
 #include "quelplay/title.h"
 

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/application.h"
+#include "platform/windows/application.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/newplayer.h"
 #include "quelplay/signin.h"

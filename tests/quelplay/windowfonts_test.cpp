@@ -6,7 +6,7 @@
 #include <memory>
 #include <ostream>
 
-#include "platform/fonts.h"
+#include "platform/windows/fonts.h"
 #include "quelplay/choicelist.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/loading.h"

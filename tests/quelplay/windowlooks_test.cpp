@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "common/label_fit.h"
-#include "platform/fonts.h"
+#include "platform/windows/fonts.h"
 #include "quelplay/choicelist.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/gamewindow.h"

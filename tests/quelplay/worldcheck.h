@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "formats/gamefolder.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/mapentry.h"
 #include "quelplay/game/squares.h"

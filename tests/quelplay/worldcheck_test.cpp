@@ -12,7 +12,7 @@
 
 #include "common/test_support.h"
 #include "formats/worldfiles.h"
-#include "platform/dialogs.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/title.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <set>
 
-#include "platform/errors.h"
-#include "platform/random.h"
+#include "platform/core/errors.h"
+#include "platform/core/random.h"
 #include "quelplay/game/messagelog.h"
 #include "quelplay/game/monsters.h"
 #include "tests/quelplay/play_fixture.h"

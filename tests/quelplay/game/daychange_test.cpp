@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/clock.h"
-#include "platform/faultinjection.h"
-#include "platform/files.h"
+#include "platform/core/clock.h"
+#include "platform/files/faultinjection.h"
+#include "platform/files/files.h"
 #include "quelplay/game/daychange.h"
 #include "tests/quelplay/startup_fixture.h"
 

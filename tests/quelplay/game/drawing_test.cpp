@@ -17,10 +17,10 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/application.h"
+#include "platform/windows/application.h"
 
-#include "platform/dialogs.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/game/monsters.h"
 #include "quelplay/game/squares.h"

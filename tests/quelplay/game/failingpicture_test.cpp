@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/dialogs.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/game/drawing.h"
 #include "tests/quelplay/play_fixture.h"
 

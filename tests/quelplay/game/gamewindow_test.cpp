@@ -5,9 +5,9 @@
 
 #include <QApplication>
 
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/messagelog.h"
 #include "quelplay/script/interpreter.h"

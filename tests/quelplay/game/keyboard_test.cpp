@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "formats/worldfiles.h"
-#include "platform/application.h"
-#include "platform/errors.h"
-#include "platform/random.h"
+#include "platform/core/errors.h"
+#include "platform/core/random.h"
+#include "platform/windows/application.h"
 #include "quelplay/game/combat.h"
 #include "quelplay/game/messagelog.h"
 #include "quelplay/game/squares.h"

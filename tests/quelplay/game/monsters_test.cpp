@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 #include "quelplay/game/squares.h"
 #include "tests/quelplay/screen_fixture.h"
 

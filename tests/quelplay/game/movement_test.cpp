@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "quelplay/game/squares.h"
 #include "tests/quelplay/play_fixture.h"
 

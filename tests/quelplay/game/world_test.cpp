@@ -9,8 +9,8 @@
 
 #include "common/test_support.h"
 #include "formats/worldfiles.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/game/keyboard.h"
 #include "quelplay/game/mapentry.h"
 #include "quelplay/game/world.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "quelplay/choicelist.h"
 #include "quelplay/game/messagelog.h"
 #include "quelplay/mailwriter.h"

@@ -15,9 +15,9 @@
 
 #include "common/test_support.h"
 #include "formats/worldfiles.h"
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/windows/application.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/game/gamewindow.h"
 #include "quelplay/game/mapentry.h"
 #include "quelplay/game/world.h"

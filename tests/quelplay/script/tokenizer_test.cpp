@@ -6,7 +6,7 @@
 #include <string>
 
 #include "formats/records.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "quelplay/playerstore.h"
 #include "quelplay/script/variables.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "formats/records.h"
-#include "platform/dialogs.h"
+#include "platform/windows/dialogs.h"
 #include "quelplay/game/world.h"
 #include "quelplay/playerstore.h"
 #include "quelplay/script/interpreter.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "quelplay/game/drawing.h"
 #include "quelplay/game/messagelog.h"
 #include "quelplay/script/script_world.h"
