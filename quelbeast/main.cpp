@@ -1,6 +1,7 @@
 // The monster editor's entry: one window over mondb.dat in the program folder.
 #include <QApplication>
 
+#include "platform/platformstate.h"
 #include "platform/windows/application.h"
 #include "quelbeast/editorstate.h"
 #include "quelbeast/monsterwindow.h"

@@ -3,6 +3,7 @@
 // seeded.
 #include <QApplication>
 
+#include "platform/platformstate.h"
 #include "platform/windows/application.h"
 #include "quelcarto/editorstate.h"
 #include "quelcarto/mapwindow.h"

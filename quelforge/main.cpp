@@ -1,6 +1,7 @@
 // The object editor's entry: its one window, then the message loop.
 #include <QApplication>
 
+#include "platform/platformstate.h"
 #include "platform/windows/application.h"
 #include "quelforge/editorstate.h"
 #include "quelforge/objectwindow.h"

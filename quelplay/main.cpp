@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/core/random.h"
+#include "platform/platformstate.h"
 #include "platform/windows/application.h"
 #include "quelplay/game/daychange.h"
 #include "quelplay/game/gamewindow.h"

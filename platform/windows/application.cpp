@@ -9,15 +9,8 @@
 #include <QWidget>
 
 #include "platform/core/errors.h"
-#include "platform/core/random.h"
 #include "platform/core/text.h"
-#include "platform/files/faultinjection.h"
-#include "platform/files/filenames.h"
-#include "platform/files/folderlock.h"
-#include "platform/files/sharedwrite.h"
-#include "platform/sound/media.h"
 #include "platform/windows/dialogs.h"
-#include "platform/windows/fonts.h"
 #include "platform/windows/screencolormap.h"
 
 namespace platform {
@@ -61,18 +54,11 @@ void WakeEventLoop() {
 
 }  // namespace
 
-void ResetPlatformState() {
+void ResetApplicationState() {
     g_title.clear();
     // The window itself belongs to its program, whose own reset deletes it.
     g_main_window = nullptr;
     g_closing = false;
-    SetProgramFile("");
-    ProgramRandom().set_seed(0);
-    ForgetFittedFonts();
-    MediaPlayer::SetClockSpeed(1.0);
-    UseKernelConfinement(true);
-    FolderLock::SetPatience(FolderLock::kDefaultPatienceMs);
-    ClearFaults();
 }
 
 void SetTitle(const std::string& title) {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/files/files.h"
+#include "platform/platformstate.h"
 #include "platform/windows/application.h"
 
 namespace quel::test {

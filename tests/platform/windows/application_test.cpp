@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/errors.h"
+#include "platform/platformstate.h"
 #include "platform/windows/application.h"
 #include "platform/windows/dialogs.h"
 

@@ -14,6 +14,7 @@
 #include "platform/files/faultinjection.h"
 #include "platform/files/filenames.h"
 #include "platform/files/folderlock.h"
+#include "platform/platformstate.h"
 #include "platform/windows/application.h"
 #include "platform/windows/fonts.h"
 
