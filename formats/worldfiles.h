@@ -23,6 +23,9 @@ void LoadWorldObjectFile(const std::string& path, TWorldObjectTable& table);
 // Map file: up to 33,324 bytes, the same short-file rule.
 void LoadMapFile(const std::string& path, TMapRecord& map);
 
+// The monster database's name in the game folder, which every program shares.
+inline constexpr char kMonsterDatabaseFile[] = "mondb.dat";
+
 // Monster database: exactly 12,700,000 bytes. A short file fills the table as
 // far as it reaches and then fails with IoError ReadBeyondEnd.
 void LoadMonsterFile(const std::string& path, TMonsterTable& table);

@@ -16,8 +16,6 @@ bool monsterfilerefused = false;
 
 namespace {
 
-constexpr const char* kMonsterFileName = "mondb.dat";
-
 // The reason the file could not be read, for the question before replacing it.
 std::string unreadreason;
 
@@ -27,7 +25,8 @@ std::string unreadreason;
 // the game's database.
 bool MayUseMonsterFile(const std::string& path) {
     if (platform::NameIsAbsent(path) && !platform::ResolveExisting(path)) return true;
-    const auto inside = platform::ResolveInside(formats::GetProgramFolder(), kMonsterFileName);
+    const auto inside =
+        platform::ResolveInside(formats::GetProgramFolder(), formats::kMonsterDatabaseFile);
     return inside && platform::FileExists(*inside);
 }
 
@@ -44,7 +43,7 @@ bool MayUseMonsterFile(const std::string& path) {
 }  // namespace
 
 std::string MonsterFilePath() {
-    return platform::JoinPath(formats::GetProgramFolder(), kMonsterFileName);
+    return platform::JoinPath(formats::GetProgramFolder(), formats::kMonsterDatabaseFile);
 }
 
 void LoadMonsterFile() {

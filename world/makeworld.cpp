@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
             if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + script.name);
         }
         auto monsters = world::BuildMonsters();
-        SaveMonsterFile((game / "mondb.dat").string(), *monsters);
+        SaveMonsterFile((game / formats::kMonsterDatabaseFile).string(), *monsters);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "makeworld: %s\n", e.what());
         return 1;

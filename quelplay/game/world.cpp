@@ -27,7 +27,7 @@ void LoadWorldFile(std::string_view name) {
 
 void LoadMonsterFile() {
     // A database that leads out of the game folder is none of the game's.
-    const auto path = GameFilePath("mondb.dat");
+    const auto path = GameFilePath(formats::kMonsterDatabaseFile);
     if (!path || !platform::ResolveExisting(*path)) return;
     LoadMonsterFile(*path, monsterdb);
 }
