@@ -102,6 +102,15 @@ bool ClearNonBlocking(int fd) {
            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
+void ReadOnOrThrow(int fd, const std::string& path) {
+    if (errno == EINTR) return;
+    // A file system that honours the flag after all is read waiting.
+    if ((errno == EAGAIN || errno == EWOULDBLOCK) && ClearNonBlocking(fd)) return;
+    const int err = errno;
+    ::close(fd);
+    ThrowErrno(err, path);
+}
+
 std::vector<unsigned char> ReadExactFile(const std::string& path, size_t max_bytes) {
     // The flag that keeps the open from blocking is left on, as it has no
     // effect on a regular file's reads.
@@ -125,12 +134,8 @@ std::vector<unsigned char> ReadExactFile(const std::string& path, size_t max_byt
         }
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
-            // A file system that honours the flag after all is read waiting.
-            if ((errno == EAGAIN || errno == EWOULDBLOCK) && ClearNonBlocking(fd)) continue;
-            const int err = errno;
-            ::close(fd);
-            ThrowErrno(err, path);
+            ReadOnOrThrow(fd, path);
+            continue;
         }
         if (n == 0) break;
         done += static_cast<size_t>(n);

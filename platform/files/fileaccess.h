@@ -37,6 +37,10 @@ int OpenForReading(const std::string& path);
 int OpenForReadingFound(std::string_view path, std::string& opened);
 // True when the descriptor was non-blocking and is no longer.
 bool ClearNonBlocking(int fd);
+// After a read of fd answered -1: returns when reading may go on (the read
+// was interrupted, or a file system honoured the no-wait flag after all and
+// the flag is now cleared); otherwise closes fd and throws IoError for path.
+void ReadOnOrThrow(int fd, const std::string& path);
 // The whole of the regular file at exactly path (no other letter case is
 // looked for), at most max_bytes; throws IoError as OpenForReading does, and
 // when the file is larger. For files read often and whole (pictures): it

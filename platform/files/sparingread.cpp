@@ -69,12 +69,8 @@ size_t ReadIntoPieces(int fd, const std::string& path, iovec* pieces, size_t cou
         const ssize_t n =
             ::readv(fd, pieces + i, static_cast<int>(std::min<size_t>(count - i, IOV_MAX)));
         if (n < 0) {
-            if (errno == EINTR) continue;
-            // A file system that honours the flag after all is read waiting.
-            if ((errno == EAGAIN || errno == EWOULDBLOCK) && ClearNonBlocking(fd)) continue;
-            const int err = errno;
-            ::close(fd);
-            ThrowErrno(err, path);
+            ReadOnOrThrow(fd, path);
+            continue;
         }
         if (n == 0) break;
         done += static_cast<size_t>(n);
